@@ -1,0 +1,106 @@
+#pragma once
+// A compiled robot program: named sections of instructions whose arguments are
+// expression texts in compiled form, plus the event registration slots.
+// The loader builds it, the interpreter runs it, saved matches store it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/command_table.h"
+
+namespace tw {
+
+// The kind of a frame; also the registration slot of the built-in event kinds.
+enum class SectionKind : std::uint32_t {
+  Init = 0,
+  Core = 1,
+  Ascan = 2,
+  CldRobot = 3,
+  CldMissile = 4,
+  CldCookie = 5,
+  CldMine = 6,
+  DtcRobot = 7,
+  DtcCookie = 8,
+  DtcMine = 9,
+  Custom = 10,
+  Gosub = 11,
+  DtcWall = 12,
+  Ping = 13,
+  Radio = 14,
+  CldWall = 15,
+  Dead = 16,
+};
+
+// The name shown by `_stack[i]._event`: "init", "core", ..., "cldmissle" (as
+// it was always spelled), "N/A" for gosub frames, "dead".
+std::string_view SectionKindName(SectionKind kind);
+
+// One instruction argument. `text` is the compiled expression text (what a
+// saved match stores); the evaluator resolves names and literals in it once
+// and keeps whatever faster form it builds in `cache`. Copying an argument
+// copies the text only.
+struct Argument {
+  std::string text;
+  std::shared_ptr<void> cache;
+
+  Argument() = default;
+  explicit Argument(std::string t) : text(std::move(t)) {}
+  Argument(const Argument& other) : text(other.text) {}
+  Argument& operator=(const Argument& other) {
+    if (this != &other) {
+      text = other.text;
+      cache.reset();
+    }
+    return *this;
+  }
+  Argument(Argument&&) noexcept = default;
+  Argument& operator=(Argument&&) noexcept = default;
+};
+
+struct Instruction {
+  const CommandRow* row = nullptr;
+  std::int32_t jump = -1;  // instruction index, -1 when none
+  std::uint32_t line = 0;  // source line number (scrambled-line number in a distribution file)
+  std::vector<Argument> args;  // row->argCount of them once bound
+
+  std::uint8_t Opcode() const { return row ? row->opcode : 0; }
+};
+
+struct Section {
+  std::string name;  // lower case, at most 45 characters
+  std::int32_t index = 0;
+  std::vector<Instruction> instructions;
+  std::uint32_t started = 0;  // times the marker instruction ran (init only)
+};
+
+inline constexpr int kEventSlotCount = 16;  // slots 0..15; custom events use 16 + section index
+inline constexpr std::size_t kMaxSectionNameLength = 45;
+
+struct Registration {
+  Argument condition;  // built-in kinds: the reference to their system variable
+  SectionKind kind = SectionKind::Core;
+  std::int32_t section = -1;   // -1 until a registration command has run
+  double priority = 80001;     // core is created with 79999
+  bool enabled = false;
+  bool active = false;         // a frame of this registration is on the frame stack
+};
+
+struct Program {
+  std::vector<Section> sections;  // by section index; init is 0
+  std::int32_t deadSection = -1;
+  // kEventSlotCount + sections.size() slots; empty where the program has no
+  // registration command of that kind.
+  std::vector<std::optional<Registration>> registrations;
+
+  // Set at load time by the header commands.
+  std::optional<std::string> name;  // absent: the file name is used
+  std::string author;
+  std::string version;
+  std::string style;
+};
+
+}  // namespace tw
