@@ -131,6 +131,10 @@ struct ScriptError {
   std::string detail;
 };
 
+// Thrown by the error path when a run-time error kills the robot: it abandons
+// the rest of the robot's turn (or of its dead section).
+struct RobotKilled {};
+
 [[noreturn]] inline void Raise(ErrorCode code, std::string detail = {}) {
   throw ScriptError{code, std::move(detail)};
 }
