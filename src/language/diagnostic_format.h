@@ -1,0 +1,24 @@
+#pragma once
+// One-line forms of an error record for the command-line tools:
+//   crusher.prg:12: error: Invalid assignment [40090]: detail
+//   Crusher: 40: warning: Unknown variable [45005]
+// The kind word is "error" for fatal, "warning" for warnings and "note" for
+// information; the detail, when present, is flattened to one line.
+
+#include <string>
+#include <string_view>
+
+#include "language/error_record.h"
+#include "language/severity.h"
+
+namespace tw {
+
+std::string_view DiagnosticKind(Severity severity);
+
+// Load-time errors: "PATH:LINE: KIND: TITLE [CODE]" (+ ": DETAIL").
+std::string FormatDiagnostic(std::string_view path, const ErrorRecord& record);
+
+// Run-time errors of a robot: "NAME: LINE: KIND: TITLE [CODE]" (+ ": DETAIL").
+std::string FormatRobotDiagnostic(std::string_view robot_name, const ErrorRecord& record);
+
+}  // namespace tw
