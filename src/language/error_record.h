@@ -4,10 +4,12 @@
 // first use and the severity is looked up once; all three are kept with the
 // record, so a saved record shows the texts it was saved with.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "language/binary_stream.h"
 #include "language/error_catalog.h"
