@@ -204,8 +204,8 @@ constexpr Entry kEntries[] = {
      "The variable on the specified line could not be stored. Only whole user variables can be stored. If "
      "this warning is ignored, nothing is stored."},
     {45025, "Bad command", "WARN",
-     "The command on the specified line cannot be carried out in the robot's current state. If this "
-     "warning is ignored, the line has no effect."},
+     "The instruction on the specified line is not a command that Tarnwick can run. The robot's "
+     "compiled instructions may be damaged; load the robot again. The line will be ignored."},
     {45035, "Two signs", "FATAL",
      "The expression on the specified line has two operators in a row where a value was expected. Check "
      "the line for a missing value or a doubled operator."},
@@ -220,8 +220,8 @@ constexpr Entry kEntries[] = {
      "command was used which accepts values between 0.0 and 7.0 including 7.0 but not including 0.0. The "
      "line will be ignored. New robots should use the AccelTarget command."},
     {45060, "Firing energy", "WARN",
-     "The energy given to the fire command on the specified line is outside the allowed range. Check the "
-     "value before firing. The missile will not be fired."},
+     "A negative energy was given to the fire command on the specified line. The firing energy must be "
+     "zero or more. The missile will not be fired."},
     {45065, "Zero raised to negative", "FATAL",
      "The expression on the specified line raised zero to a negative power, which has no value. Check the "
      "base and the exponent of the '^' operator."},
@@ -290,17 +290,17 @@ constexpr Entry kEntries[] = {
      "The robot id used on the specified line does not belong to any robot in the arena. Check the id "
      "before using it. If this warning is ignored, the line has no effect."},
     {45175, "Unknown property", "FATAL",
-     "The system variable on the specified line has no property of that name. Check the spelling of the "
-     "property."},
+     "A property used on the specified line does not exist. Check the spelling of the property name, and "
+     "assign a value to a property before reading it."},
     {45180, "Literal subscript", "FATAL",
      "A subscript on the specified line was applied to a number or a string instead of a variable. Only "
      "variables can be indexed."},
     {45185, "Invalid variable subscript", "FATAL",
-     "A subscript on the specified line was applied to a system variable that is not an array. Remove the "
-     "subscript."},
+     "A subscript on the specified line was applied to something that has no array elements, such as a "
+     "system variable that is not an array. Remove the subscript."},
     {45190, "Invalid variable property", "FATAL",
-     "A property on the specified line was used with a system variable that has no properties. Remove the "
-     "property or use a variable of your own."},
+     "A property on the specified line was used with something that cannot have properties, such as a "
+     "system variable without properties. Remove the property or use a variable of your own."},
     {45195, "No array", "WARN",
      "The variable used on the specified line holds no array elements. Create the elements by assigning to "
      "them before they are read. If this warning is ignored, a value of zero will be used."},
@@ -308,11 +308,12 @@ constexpr Entry kEntries[] = {
      "The variable used on the specified line has no properties. Create a property by assigning to it "
      "before it is read. If this warning is ignored, a value of zero will be used."},
     {45205, "Not modifiable", "WARN",
-     "The command on the specified line tried to change something that cannot be changed, such as a system "
-     "variable or an expression. Use a variable of your own. The line will be ignored."},
+     "The specified line tries to change something that cannot be changed, such as a system variable or "
+     "an expression. Use a variable of your own. If this warning is ignored, the change is lost."},
     {45210, "Fixed size", "WARN",
-     "The command on the specified line tried to change the size of an array whose size is fixed. Copy the "
-     "array into a variable of your own to change it. The line will be ignored."},
+     "The specified line tries to change the size of an array whose size is fixed, such as the array of "
+     "a system variable. Copy the array into a variable of your own to change it. The line will be "
+     "ignored."},
     {45215, "Property name length", "FATAL",
      "The property name used on the specified line is too long. This error is caused by using a long "
      "string as a property name. Property names are limited to 45 characters in length."},
@@ -345,11 +346,13 @@ constexpr Entry kEntries[] = {
      "inclusive. Channel values must also be integral numbers. Check the specified line for an expression "
      "that is fractional, negative, or larger than 9. Message will not be sent."},
     {45260, "Questionable syncgun", "WARN",
-     "The syncgun command on the specified line was used while the gun is already locked to the body. The "
-     "command has no further effect. Check the robot's logic."},
+     "The syncgun command on the specified line was used while a lock is pending and the radar is still "
+     "turning. The gun turns to the radar's present aim, which may not be its final aim. Wait for the "
+     "radar to stop before synchronizing."},
     {45265, "Questionable syncall", "WARN",
-     "The syncall command on the specified line was used while the gun and radar are already locked to "
-     "the body. The command has no further effect. Check the robot's logic."},
+     "The syncall command on the specified line was used while a lock is pending and the radar is still "
+     "turning. The body and gun turn to the radar's present aim, which may not be its final aim. Wait for "
+     "the radar to stop before synchronizing."},
     {45270, "Invalid property number", "WARN",
      "The property number used on the specified line is not smaller than the variable's count of "
      "properties. Property numbers start at zero. If this warning is ignored, _result is set to an empty "
