@@ -1,0 +1,143 @@
+// Runs the built tarnwick-tool and checks its exit codes, messages and files.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "language/distribution_file.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string err;  // stderr
+  std::string out;  // stdout
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tarnwick-tool-test-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the tool with `args` (already shell-quoted where needed).
+  RunResult Run(const std::string& args) {
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string command = std::string("'") + TARNWICK_TOOL + "' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+  }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ToolTest, UsageErrorsExitTwo) {
+  for (const char* args : {"", "frobnicate", "scramble", "scramble only-one",
+                           "scramble a b c", "scramble --start", "scramble --start 32 a b",
+                           "scramble --start x a b", "scramble --bogus a b"}) {
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("usage: tarnwick-tool"), std::string::npos) << args << ": " << r.err;
+  }
+}
+
+TEST_F(ToolTest, HelpListsCommandsAndSucceeds) {
+  RunResult r = Run("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("scramble [--start N] IN OUT"), std::string::npos) << r.out;
+  r = Run("scramble --help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("usage: tarnwick-tool scramble"), std::string::npos) << r.out;
+}
+
+TEST_F(ToolTest, ScrambleMissingInputNamesIt) {
+  const std::string in = Path("missing.prg");
+  const RunResult r = Run("scramble '" + in + "' '" + Path("out.dst") + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind(in + ": error: cannot open", 0), 0u) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "out.dst"));
+}
+
+TEST_F(ToolTest, ScrambleThenUnscrambleGivesTheProgram) {
+  const std::string program =
+      "# crawler\n"
+      "init {\n"
+      "  name(\"Crawler\")\n"
+      "  regcore(move)\n"
+      "}\n"
+      "move {\n"
+      "  ahead(40)\n"
+      "}\n";
+  Write("crawler.prg", program);
+  const RunResult r =
+      Run("scramble --start 17 '" + Path("crawler.prg") + "' '" + Path("crawler.dst") + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string dst = ReadFile(dir_ / "crawler.dst");
+  EXPECT_EQ(dst.find("Crawler"), std::string::npos);
+  EXPECT_NE(dst.find("\n17\n"), std::string::npos);
+
+  const DistributionRead read = ReadDistribution(dst);
+  ASSERT_EQ(read.kind, DistributionRead::Kind::Unscrambled);
+  EXPECT_EQ(read.lines, SplitLines(program));
+}
+
+TEST_F(ToolTest, ScrambleSampleRobots) {
+  const fs::path robots = fs::path(TARNWICK_SOURCE_DIR) / "examples" / "robots";
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(robots)) {
+    if (entry.path().extension() != ".prg") continue;
+    ++seen;
+    const std::string dst = Path(entry.path().stem().string() + ".dst");
+    const RunResult r = Run("scramble '" + entry.path().string() + "' '" + dst + "'");
+    ASSERT_EQ(r.status, 0) << entry.path() << ": " << r.err;
+    const DistributionRead read = ReadDistribution(ReadFile(dst));
+    ASSERT_EQ(read.kind, DistributionRead::Kind::Unscrambled) << entry.path();
+    EXPECT_FALSE(read.lines.empty()) << entry.path();
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST_F(ToolTest, UnscramblableProgramIsRejectedWithItsLine) {
+  Write("bad.prg", "init {\n  print(\"a\tb\")\n}\n");
+  const RunResult r = Run("scramble '" + Path("bad.prg") + "' '" + Path("bad.dst") + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind(Path("bad.prg") + ":2: error: tab inside a string literal", 0), 0u)
+      << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "bad.dst"));
+}
+
+}  // namespace
+}  // namespace tw

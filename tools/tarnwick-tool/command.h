@@ -1,0 +1,34 @@
+#pragma once
+// The commands of tarnwick-tool. Each command lives in its own file and is one
+// row of the table in main.cpp: adding a command is adding a file, its
+// declaration here and its row.
+//
+// A command gets its arguments without the program and command names and
+// returns the exit status: 0 success, 1 failure (a diagnostic was printed),
+// kUsageError when its arguments make no sense (the dispatcher then prints the
+// command's usage line).
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tw::tool {
+
+inline constexpr int kUsageError = 2;
+
+using CommandArgs = std::span<const std::string>;
+
+struct Command {
+  std::string_view name;
+  int (*run)(CommandArgs args);
+  std::string_view usage;    // arguments, e.g. "IN OUT"
+  std::string_view summary;  // one line for --help
+};
+
+// Prints "PATH:LINE: SEVERITY: TEXT" (without ":LINE" when line is 0) to stderr.
+// Severity is "error", "warning" or "note".
+void Diagnostic(std::string_view path, int line, std::string_view severity, std::string_view text);
+
+int RunScramble(CommandArgs args);
+
+}  // namespace tw::tool

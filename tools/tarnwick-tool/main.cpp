@@ -1,0 +1,77 @@
+// tarnwick-tool: the command-line companion of the game for robot authors and
+// tournament organisers. Usage: tarnwick-tool COMMAND ARGS...
+
+#include <array>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "command.h"
+
+namespace tw::tool {
+namespace {
+
+// `check` (compile robots and report their errors) and `run` (play a match
+// unattended) get their rows here when they exist.
+constexpr std::array kCommands = {
+    Command{"scramble", RunScramble, "[--start N] IN OUT",
+            "write the robot program IN as the distribution file OUT"},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: tarnwick-tool COMMAND ARGS...\n"
+         "       tarnwick-tool --help\n\n"
+         "commands:\n";
+  for (const Command& c : kCommands) {
+    out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+  }
+}
+
+const Command* Find(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+}  // namespace
+
+void Diagnostic(std::string_view path, int line, std::string_view severity, std::string_view text) {
+  std::string message(path);
+  if (line > 0) message += ':' + std::to_string(line);
+  message.append(": ").append(severity).append(": ").append(text).append("\n");
+  std::fputs(message.c_str(), stderr);
+}
+
+}  // namespace tw::tool
+
+int main(int argc, char** argv) {
+  using namespace tw::tool;
+  if (argc < 2) {
+    PrintUsage(std::cerr);
+    return kUsageError;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  const Command* command = Find(name);
+  if (!command) {
+    std::cerr << "tarnwick-tool: unknown command '" << name << "'\n";
+    PrintUsage(std::cerr);
+    return kUsageError;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::cout << "usage: tarnwick-tool " << command->name << ' ' << command->usage << '\n'
+                << command->summary << '\n';
+      return 0;
+    }
+  }
+  const int status = command->run(args);
+  if (status == kUsageError)
+    std::cerr << "usage: tarnwick-tool " << command->name << ' ' << command->usage << '\n';
+  return status;
+}
