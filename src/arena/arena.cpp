@@ -1,0 +1,188 @@
+#include "arena/arena.h"
+
+#include "arena/placement.h"
+#include "arena/robot.h"
+#include "arena/tolerance.h"
+
+#include <cmath>
+#include <vector>
+
+namespace tw {
+
+Arena::Arena(double width, double height) : Arena(width, height, ArenaRandom::StartupSeed()) {}
+
+Arena::Arena(double width, double height, std::int32_t seed) : width_(width), height_(height), random_(seed) {
+  // Ids start somewhere in 5000..6000 so that object ids of different
+  // matches rarely look alike.
+  const double u = random_.NextUnit();
+  next_id_ = 5000 + static_cast<std::int32_t>(std::rint(u * 1001 - 0.49999999));
+}
+
+Arena::~Arena() { Clear(); }
+
+void Arena::Clear() {
+  while (first_ != nullptr) Remove(first_);
+}
+
+// ---- Object list ---------------------------------------------------------
+
+void Arena::LinkFront(ArenaObject* obj) {
+  obj->prev_ = nullptr;
+  obj->next_ = first_;
+  if (first_ != nullptr) first_->prev_ = obj; else last_ = obj;
+  first_ = obj;
+}
+
+void Arena::LinkBack(ArenaObject* obj) {
+  obj->next_ = nullptr;
+  obj->prev_ = last_;
+  if (last_ != nullptr) last_->next_ = obj; else first_ = obj;
+  last_ = obj;
+}
+
+void Arena::LinkBefore(ArenaObject* obj, ArenaObject* existing) {
+  obj->next_ = existing;
+  obj->prev_ = existing->prev_;
+  if (existing->prev_ != nullptr) existing->prev_->next_ = obj; else first_ = obj;
+  existing->prev_ = obj;
+}
+
+void Arena::LinkRobotFront(Robot* robot) {
+  robot->robot_prev_ = nullptr;
+  robot->robot_next_ = first_robot_;
+  if (first_robot_ != nullptr) first_robot_->robot_prev_ = robot; else last_robot_ = robot;
+  first_robot_ = robot;
+  robot->in_robot_list_ = true;
+  ++robot_count_;
+}
+
+void Arena::LinkRobotBack(Robot* robot) {
+  robot->robot_next_ = nullptr;
+  robot->robot_prev_ = last_robot_;
+  if (last_robot_ != nullptr) last_robot_->robot_next_ = robot; else first_robot_ = robot;
+  last_robot_ = robot;
+  robot->in_robot_list_ = true;
+  ++robot_count_;
+}
+
+void Arena::LinkRobotBefore(Robot* robot, Robot* existing) {
+  robot->robot_next_ = existing;
+  robot->robot_prev_ = existing->robot_prev_;
+  if (existing->robot_prev_ != nullptr) existing->robot_prev_->robot_next_ = robot; else first_robot_ = robot;
+  existing->robot_prev_ = robot;
+  robot->in_robot_list_ = true;
+  ++robot_count_;
+}
+
+void Arena::UnlinkRobot(Robot* robot) {
+  if (!robot->in_robot_list_) return;
+  if (robot->robot_prev_ != nullptr) robot->robot_prev_->robot_next_ = robot->robot_next_;
+  else first_robot_ = robot->robot_next_;
+  if (robot->robot_next_ != nullptr) robot->robot_next_->robot_prev_ = robot->robot_prev_;
+  else last_robot_ = robot->robot_prev_;
+  robot->robot_prev_ = robot->robot_next_ = nullptr;
+  robot->in_robot_list_ = false;
+  --robot_count_;
+}
+
+void Arena::AddFront(ArenaObject* obj) {
+  if (obj == nullptr) return;
+  Remove(obj);
+  LinkFront(obj);
+  obj->in_list_ = true;
+  obj->world_ = this;
+  ++object_count_;
+  if (obj->kind() == ObjectKind::Robot) LinkRobotFront(static_cast<Robot*>(obj));
+}
+
+void Arena::AddBack(ArenaObject* obj) {
+  if (obj == nullptr) return;
+  Remove(obj);
+  LinkBack(obj);
+  obj->in_list_ = true;
+  obj->world_ = this;
+  ++object_count_;
+  if (obj->kind() == ObjectKind::Robot) LinkRobotBack(static_cast<Robot*>(obj));
+}
+
+void Arena::InsertBefore(ArenaObject* obj, ArenaObject* existing) {
+  if (obj == nullptr) return;
+  if (existing == obj) return;
+  if (existing == nullptr || !existing->in_list_ || existing->world_ != this) {
+    AddBack(obj);
+    return;
+  }
+  Remove(obj);
+  LinkBefore(obj, existing);
+  obj->in_list_ = true;
+  obj->world_ = this;
+  ++object_count_;
+  if (obj->kind() == ObjectKind::Robot) {
+    auto* robot = static_cast<Robot*>(obj);
+    if (existing->kind() == ObjectKind::Robot && static_cast<Robot*>(existing)->in_robot_list_)
+      LinkRobotBefore(robot, static_cast<Robot*>(existing));
+    else
+      LinkRobotFront(robot);
+  }
+}
+
+void Arena::Remove(ArenaObject* obj) {
+  if (obj == nullptr || !obj->in_list_ || obj->world_ != this) return;
+  if (cursor_ == obj) cursor_ = obj->next_;
+  if (obj->prev_ != nullptr) obj->prev_->next_ = obj->next_; else first_ = obj->next_;
+  if (obj->next_ != nullptr) obj->next_->prev_ = obj->prev_; else last_ = obj->prev_;
+  obj->prev_ = obj->next_ = nullptr;
+  obj->in_list_ = false;
+  --object_count_;
+  if (obj->kind() == ObjectKind::Robot) UnlinkRobot(static_cast<Robot*>(obj));
+}
+
+Robot* Arena::NextRobot(const Robot* robot) { return robot->robot_next_; }
+
+Robot* Arena::FindLivingRobot(int id) const {
+  for (Robot* r = first_robot_; r != nullptr; r = r->robot_next_)
+    if (r->id() == id) return r;
+  return nullptr;
+}
+
+ArenaObject* Arena::FindObject(int id) const {
+  for (ArenaObject* o = first_; o != nullptr; o = o->next_)
+    if (o->id() == id) return o;
+  return nullptr;
+}
+
+int Arena::CursorIndex() const {
+  int index = 0;
+  for (ArenaObject* o = first_; o != nullptr && o != cursor_; o = o->next_) ++index;
+  return index;
+}
+
+void Arena::SetCursorIndex(int index) {
+  cursor_ = index < 0 ? nullptr : first_;
+  for (int i = 0; i < index && cursor_ != nullptr; ++i) cursor_ = cursor_->next_;
+}
+
+// ---- Resizing ------------------------------------------------------------
+
+bool Arena::Resize(double width, double height) {
+  std::vector<Robot*> outside;
+  for (Robot* r = first_robot_; r != nullptr; r = r->robot_next_) {
+    if (Greater(r->box().right, width) || Greater(r->box().top, height)) outside.push_back(r);
+  }
+  const double old_width = width_;
+  const double old_height = height_;
+  width_ = width;
+  height_ = height;
+  for (Robot* r : outside) {
+    Point p;
+    if (!PlaceAtRandom(*this, RobotSide, p)) {
+      width_ = old_width;
+      height_ = old_height;
+      return false;
+    }
+    r->SetPosition(p.x, p.y);
+  }
+  return true;
+}
+
+}  // namespace tw

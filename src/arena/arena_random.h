@@ -1,0 +1,51 @@
+#pragma once
+// The arena's pseudo-random generator: the additive feedback generator with 31
+// words of state and separation 3 (the classic random() of type 3), so a seed
+// reproduces a whole match.
+//
+// Seeding: the process-wide default seed set with SetDefaultSeed (a tool's
+// --seed option) wins; else the environment variable TARNWICK_SEED when it
+// holds a number; else the process id XOR the high 32 bits of the current time
+// counted in 100-ns units since 1601.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tw {
+
+class ArenaRandom {
+ public:
+  static constexpr int kDegree = 31;
+  static constexpr int kSeparation = 3;
+  // 2^31: Next() / kRange is a draw u in [0, 1).
+  static constexpr double kRange = 2147483648.0;
+
+  explicit ArenaRandom(std::int32_t seed = 1) { Seed(seed); }
+
+  void Seed(std::int32_t seed);
+  // The next output, 0..2^31-1.
+  std::int32_t Next();
+  // The next output divided by 2^31.
+  double NextUnit() { return Next() / kRange; }
+
+  // The seed a new generator takes (see above).
+  static std::int32_t StartupSeed();
+  // Overrides the seed of every generator created from now on; nullopt goes
+  // back to the environment and the clock.
+  static void SetDefaultSeed(std::optional<std::int32_t> seed);
+
+  // The raw state, for saving and restoring a generator exactly.
+  struct State {
+    std::array<std::int32_t, kDegree> words{};
+    int front = 0;
+    int rear = 0;
+  };
+  const State& state() const { return state_; }
+  void set_state(const State& s) { state_ = s; }
+
+ private:
+  State state_;
+};
+
+}  // namespace tw
