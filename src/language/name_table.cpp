@@ -1,0 +1,233 @@
+#include "language/name_table.h"
+
+#include <algorithm>
+
+#include "language/error_code.h"
+
+namespace tw {
+
+NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubElementCount* counter,
+                     std::uint32_t initial_slots)
+    : keys_(keys), property_names_(property_names), counter_(counter), slot_count_(initial_slots) {}
+
+NameTable::~NameTable() = default;
+
+std::vector<NameTable::Entry>::const_iterator NameTable::Lower(NameId id) const {
+  return std::lower_bound(entries_.begin(), entries_.end(), id,
+                          [](const Entry& e, NameId key) { return e.id < key; });
+}
+
+const Variable* NameTable::TryGet(NameId id) const {
+  // A global table is nearly dense: entry `id` usually sits at index `id`.
+  if (id < entries_.size() && entries_[id].id == id) return entries_[id].var.get();
+  auto it = Lower(id);
+  return it != entries_.end() && it->id == id ? it->var.get() : nullptr;
+}
+
+Variable* NameTable::TryGet(NameId id) {
+  return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id));
+}
+
+const Variable& NameTable::Get(NameId id) const {
+  const Variable* v = TryGet(id);
+  if (v == nullptr) Raise(ErrorCode::UnknownProperty);
+  return *v;
+}
+
+Variable& NameTable::Get(NameId id) {
+  Variable* v = TryGet(id);
+  if (v == nullptr) Raise(ErrorCode::UnknownProperty);
+  return *v;
+}
+
+int NameTable::Find(std::string_view name) const {
+  int id = keys_->Find(name);
+  if (id < 0 || !Has(static_cast<NameId>(id))) return -1;
+  return id;
+}
+
+Variable& NameTable::Insert(NameId id) {
+  std::unique_ptr<Variable> var;
+  if (counter_ == nullptr) {
+    var = std::make_unique<Variable>(property_names_);
+  } else {
+    var.reset(new Variable(Variable::ChildTag{}, counter_, property_names_));
+  }
+  auto it = entries_.begin() + (Lower(id) - entries_.cbegin());
+  it = entries_.insert(it, Entry{id, std::move(var)});
+  slot_count_ = std::max<std::uint32_t>(slot_count_, std::uint32_t(id) + 1);
+  return *it->var;
+}
+
+Variable& NameTable::Create(NameId id) {
+  if (Variable* v = TryGet(id)) return *v;
+  if (counter_ != nullptr) {
+    if (counter_->value >= kMaxSubElements) Raise(ErrorCode::VariableTooLarge);
+    Variable& v = Insert(id);
+    counter_->value += 1;
+    return v;
+  }
+  return Insert(id);
+}
+
+NameId NameTable::FindOrCreate(std::string_view name) {
+  int id = keys_->Find(name);
+  if (id >= 0 && Has(static_cast<NameId>(id))) return static_cast<NameId>(id);
+  if (counter_ != nullptr && counter_->value >= kMaxSubElements) Raise(ErrorCode::VariableTooLarge);
+  NameId key = id >= 0 ? static_cast<NameId>(id) : keys_->FindOrAdd(name);
+  Create(key);
+  return key;
+}
+
+void NameTable::Remove(NameId id) {
+  auto it = Lower(id);
+  if (it == entries_.end() || it->id != id) return;
+  if (counter_ != nullptr) counter_->value -= 1 + it->var->SubtreeSize();
+  entries_.erase(it);
+}
+
+std::uint32_t NameTable::SubtreeSize() const {
+  std::uint32_t n = Count();
+  for (const Entry& e : entries_) n += e.var->SubtreeSize();
+  return n;
+}
+
+int NameTable::FirstPresent() const {
+  for (const auto& [name, id] : keys_->Entries()) {
+    if (Has(id)) return id;
+  }
+  return -1;
+}
+
+int NameTable::NextPresent(NameId after) const {
+  const auto& entries = keys_->Entries();
+  for (auto it = entries.upper_bound(keys_->NameOf(after)); it != entries.end(); ++it) {
+    if (Has(it->second)) return it->second;
+  }
+  return -1;
+}
+
+int NameTable::NthPresent(std::uint32_t index) const {
+  if (index >= Count()) return -1;
+  for (const auto& [name, id] : keys_->Entries()) {
+    if (Has(id) && index-- == 0) return id;
+  }
+  return -1;
+}
+
+void NameTable::Clear() {
+  std::uint32_t removed = 0;
+  auto keep = std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    if (e.var->IsLiteral()) return false;
+    removed += 1 + e.var->SubtreeSize();
+    return true;
+  });
+  entries_.erase(keep, entries_.end());
+  if (counter_ != nullptr) counter_->value -= removed;
+}
+
+void NameTable::Reset() {
+  for (Entry& e : entries_) {
+    if (!e.var->IsLiteral()) e.var->Clear();
+  }
+}
+
+void NameTable::CopyFrom(const NameTable& other, bool deep) {
+  for (const Entry& e : other.entries_) {
+    NameId id = e.id;
+    if (other.keys_ != keys_) {
+      std::string_view name = other.keys_->NameOf(e.id);
+      if (name.empty()) continue;  // nothing to match it by in another dictionary
+      id = keys_->FindOrAdd(name);
+    }
+    Variable& target = Create(id);
+    if (deep) {
+      target.CopyDeep(*e.var);
+    } else {
+      target.AssignScalar(e.var->Scalar());
+    }
+  }
+}
+
+bool NameTable::Equal(const NameTable& other, bool deep) const {
+  if (Count() != other.Count()) return false;
+  for (const Entry& e : entries_) {
+    const Variable* theirs = nullptr;
+    if (other.keys_ == keys_) {
+      theirs = other.TryGet(e.id);
+    } else {
+      std::string_view name = keys_->NameOf(e.id);
+      int id = name.empty() ? -1 : other.keys_->Find(name);
+      theirs = id < 0 ? nullptr : other.TryGet(static_cast<NameId>(id));
+    }
+    if (theirs == nullptr) return false;
+    if (deep ? !e.var->EqualsDeep(*theirs) : !ValuesEqual(e.var->Scalar(), theirs->Scalar())) return false;
+  }
+  return true;
+}
+
+void NameTable::Write(BinaryWriter& out) const {
+  out.U16(static_cast<std::uint16_t>(slot_count_));
+  out.U16(static_cast<std::uint16_t>(entries_.size()));
+  auto it = entries_.begin();
+  for (std::uint32_t slot = 0; slot < slot_count_; ++slot) {
+    if (it != entries_.end() && it->id == slot) {
+      out.U8(1);
+      it->var->Write(out);
+      ++it;
+    } else {
+      out.U8(0);
+    }
+  }
+}
+
+void NameTable::Read(BinaryReader& in) {
+  NameTable fresh(keys_, property_names_, counter_);
+  std::uint32_t before = counter_ != nullptr ? counter_->value : 0;
+  try {
+    fresh.ReadRecord(in, 0);
+  } catch (...) {
+    if (counter_ != nullptr) counter_->value = before;
+    throw;
+  }
+  std::uint32_t added = counter_ != nullptr ? counter_->value - before : 0;
+  if (counter_ != nullptr) {
+    counter_->value = before - SubtreeSize();
+    if (counter_->value + added > kMaxSubElements) {
+      counter_->value += SubtreeSize();
+      throw StreamError("variable too large");
+    }
+    counter_->value += added;
+  }
+  entries_ = std::move(fresh.entries_);
+  slot_count_ = fresh.slot_count_;
+}
+
+void NameTable::ReadRecord(BinaryReader& in, int depth) {
+  std::uint32_t slots = in.U16();
+  std::uint32_t present = in.U16();
+  in.CheckCount(slots, 1);
+  slot_count_ = slots;
+  entries_.clear();
+  entries_.reserve(present <= slots ? present : 0);
+  for (std::uint32_t slot = 0; slot < slots; ++slot) {
+    std::uint8_t flag = in.U8();
+    if (flag > 1) throw StreamError("bad slot flag");
+    if (flag == 0) continue;
+    if (counter_ != nullptr) {
+      if (counter_->value >= kMaxSubElements) throw StreamError("variable too large");
+      counter_->value += 1;
+    }
+    std::unique_ptr<Variable> var;
+    if (counter_ == nullptr) {
+      var = std::make_unique<Variable>(property_names_);
+    } else {
+      var.reset(new Variable(Variable::ChildTag{}, counter_, property_names_));
+    }
+    var->ReadRecord(in, depth + 1);
+    entries_.push_back(Entry{static_cast<NameId>(slot), std::move(var)});
+  }
+  if (entries_.size() != present) throw StreamError("present-entry count mismatch");
+}
+
+}  // namespace tw

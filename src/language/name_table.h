@@ -1,0 +1,101 @@
+#pragma once
+// Variables addressed by NameId: a robot's global table and the property
+// table of every variable. Ids come from a NameDictionary; the table keeps the
+// present entries sorted by id (a global table is nearly dense, so Get is one
+// index in the common case) and remembers its slot count, which grows to
+// exactly id + 1 when a larger id is created.
+//
+// Property tables are kept sparse on purpose: a robot can give property ids
+// up to 65534, and a dense table per element would let a small program
+// allocate gigabytes.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "language/binary_stream.h"
+#include "language/name_dictionary.h"
+#include "language/variable.h"
+
+namespace tw {
+
+class NameTable {
+ public:
+  // `keys`: the dictionary of the ids. `property_names`: the dictionary the
+  // created Variables use for their own properties. `counter`: the root's
+  // SubElementCount for a property table, null for the global table (whose
+  // Variables are roots with counters of their own).
+  NameTable(NameDictionary* keys, NameDictionary* property_names, SubElementCount* counter,
+            std::uint32_t initial_slots = 0);
+  ~NameTable();
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
+
+  // The id of a present entry, or -1.
+  int Find(std::string_view name) const;
+  // Adds the name and the entry (Number 0) when missing; a property table
+  // counts the new entry on its root's counter (45285).
+  NameId FindOrCreate(std::string_view name);
+  // The present entry, else 45175 "Unknown property".
+  Variable& Get(NameId id);
+  const Variable& Get(NameId id) const;
+  // The present entry or null.
+  Variable* TryGet(NameId id);
+  const Variable* TryGet(NameId id) const;
+  // Like FindOrCreate by id.
+  Variable& Create(NameId id);
+  bool Has(NameId id) const { return TryGet(id) != nullptr; }
+  // Removes one entry (and its subtree from the counter).
+  void Remove(NameId id);
+
+  std::uint32_t Count() const { return static_cast<std::uint32_t>(entries_.size()); }
+  std::uint32_t SlotCount() const { return slot_count_; }
+
+  // Present entries in name order (byte-wise ascending); -1 at the end.
+  int FirstPresent() const;
+  int NextPresent(NameId after) const;
+  // The index-th present entry in name order, or -1.
+  int NthPresent(std::uint32_t index) const;
+  // Present ids in id order.
+  template <class F>
+  void ForEachById(F&& f) const {
+    for (const Entry& e : entries_) f(e.id, *e.var);
+  }
+
+  // Removes every non-literal entry (adjusting the counter).
+  void Clear();
+  // Every non-literal entry := Number 0 without elements or properties.
+  void Reset();
+  // Copies every entry of `other` into an entry of the same name (same id
+  // when both use the same dictionary): scalars only, or deep.
+  void CopyFrom(const NameTable& other, bool deep);
+  // Same names present on both sides, and their Variables equal (scalars or deep).
+  bool Equal(const NameTable& other, bool deep) const;
+
+  NameDictionary& Keys() const { return *keys_; }
+  // Elements plus property entries of every entry's tree, plus the entries.
+  std::uint32_t SubtreeSize() const;
+
+  // u16 slot count, u16 present count, then per slot u8 1 + Variable record or u8 0.
+  void Write(BinaryWriter& out) const;
+  void Read(BinaryReader& in);
+
+ private:
+  friend class Variable;
+  struct Entry {
+    NameId id;
+    std::unique_ptr<Variable> var;
+  };
+  std::vector<Entry>::const_iterator Lower(NameId id) const;
+  Variable& Insert(NameId id);
+  void ReadRecord(BinaryReader& in, int depth);
+
+  NameDictionary* keys_;
+  NameDictionary* property_names_;
+  SubElementCount* counter_;
+  std::uint32_t slot_count_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace tw
