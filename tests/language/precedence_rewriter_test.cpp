@@ -116,16 +116,16 @@ TEST_P(PrecedenceErrors, Reported) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PrecedenceErrors,
                          testing::Values(ErrorCase{"x=<5", ErrorCode::MissingOperand},
-                                         ErrorCase{"if(a<)", ErrorCode::MissingOperand},
+                                         ErrorCase{"x=min(a<,b)", ErrorCode::MissingOperand},
                                          ErrorCase{"if(a<&b)", ErrorCode::MissingOperand},
                                          ErrorCase{"x=a,==b", ErrorCode::MissingOperand},
                                          ErrorCase{"x=a&|b", ErrorCode::MissingOperand}));
 
 TEST(PrecedenceErrors, LineBeyond259BytesIs40015) {
   // Each comparison adds six bytes.
-  std::string fits = "x=" + std::string(251, 'a') + "<b";  // 254 + 6 = 260 > 259
-  EXPECT_EQ(AddPrecedenceParentheses(fits), RewriteErrors{ErrorCode::LineLength});
-  std::string at_limit = "x=" + std::string(250, 'a') + "<b";  // 253 + 6 = 259
+  std::string too_long = "x=" + std::string(250, 'a') + "<b";  // 254 + 6 = 260
+  EXPECT_EQ(AddPrecedenceParentheses(too_long), RewriteErrors{ErrorCode::LineLength});
+  std::string at_limit = "x=" + std::string(249, 'a') + "<b";  // 253 + 6 = 259
   EXPECT_TRUE(AddPrecedenceParentheses(at_limit).empty());
   EXPECT_EQ(at_limit.size(), 259u);
 }
