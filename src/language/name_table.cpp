@@ -156,8 +156,9 @@ bool NameTable::Equal(const NameTable& other, bool deep) const {
     if (other.keys_ == keys_) {
       theirs = other.TryGet(e.id);
     } else {
+      // Unnamed entries (literal slots) can only correspond by id.
       std::string_view name = keys_->NameOf(e.id);
-      int id = name.empty() ? -1 : other.keys_->Find(name);
+      int id = name.empty() ? e.id : other.keys_->Find(name);
       theirs = id < 0 ? nullptr : other.TryGet(static_cast<NameId>(id));
     }
     if (theirs == nullptr) return false;
