@@ -105,7 +105,9 @@ TEST_P(RayEntryTest, Entry) {
   const RayCase& c = GetParam();
   const auto got = RayEntry(kTarget, Point{c.x, c.y}, c.heading);
   ASSERT_EQ(got.has_value(), c.expected.has_value());
-  if (got) EXPECT_NEAR(*got, *c.expected, 1e-9);
+  if (got) {
+    EXPECT_NEAR(*got, *c.expected, 1e-9);
+  }
 }
 
 const double kRoot2 = std::sqrt(2.0);
