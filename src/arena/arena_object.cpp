@@ -164,8 +164,9 @@ void ArenaObject::LoadBase(BinaryReader& in) {
   sliding_latched_ = in.U8() != 0;
   id_ = in.I32();
   team_id_ = in.I32();
-  heading_ = in.I32();
-  move_heading_ = in.I32();
+  // Headings index the tables: a damaged record must not reach them raw.
+  heading_ = NormaliseHeading(in.I32());
+  move_heading_ = NormaliseHeading(in.I32());
   reversing_ = in.U8() != 0;
   moving_ = in.I32() != 0;
   moved_ = in.U8() != 0;
@@ -176,7 +177,7 @@ void ArenaObject::LoadBase(BinaryReader& in) {
   clip_moves_ = in.U8() != 0;
   start_x_ = in.F64();
   start_y_ = in.F64();
-  start_heading_ = in.I32();
+  start_heading_ = NormaliseHeading(in.I32());
   team_name_ = in.Text();
   if (in.I32() != kRecordEndMarker) throw LoadFailure("damaged object record");
 }

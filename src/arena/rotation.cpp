@@ -2,6 +2,7 @@
 
 #include "arena/geometry_tables.h"
 
+#include <climits>
 #include <cstdlib>
 
 namespace tw {
@@ -11,17 +12,21 @@ int SignStep(int n, int rate) { return n > 0 ? rate : n < 0 ? -rate : 0; }
 
 // One axis of the body or the gun: turn by the step unless that would reach
 // or pass the end of the remaining amount, then turn by exactly what remains.
+// Computed in 64 bits: amounts come from robot programs and may be extreme.
 int StepAxis(int& remaining, int step) {
   if (remaining == 0) return 0;
-  const int next = remaining - step;
-  if (next == 0 || ((next < 0) != (step < 0))) {
+  const long long next = static_cast<long long>(remaining) - step;
+  if (next == 0 || ((next < 0) != (step < 0)) || next < INT_MIN || next > INT_MAX) {
     const int turned = remaining;
     remaining = 0;
     return turned;
   }
-  remaining = next;
+  remaining = static_cast<int>(next);
   return step;
 }
+
+// Adds a turn to an aim and brings it into 0..359 without overflow.
+int Turned(int aim, int by) { return static_cast<int>(((static_cast<long long>(aim) + by) % 360 + 360) % 360); }
 
 }  // namespace
 
@@ -94,13 +99,13 @@ bool Rotation::RotateRadar(int n) {
 
 int Rotation::Turn(int& heading) {
   const int b = StepAxis(body_remaining, body_step);
-  heading = NormaliseHeading(heading + b);
+  heading = Turned(heading, b);
 
   int c = 0;
   if (gun_remaining != 0) {
     if (additive) SetGunStep(b);
     c = StepAxis(gun_remaining, gun_step);
-    gun_aim = NormaliseHeading(gun_aim + c);
+    gun_aim = Turned(gun_aim, c);
   }
 
   if (radar_remaining != 0) {
@@ -108,16 +113,16 @@ int Rotation::Turn(int& heading) {
     // The radar compares with the old remaining amount, not with its step: a
     // step of 0 (possible under additive rotation) leaves it where it is.
     const int r = radar_remaining;
-    const int next = r - radar_step;
+    const long long next = static_cast<long long>(r) - radar_step;
     int turned;
-    if (next == 0 || ((next < 0) != (r < 0))) {
+    if (next == 0 || ((next < 0) != (r < 0)) || next < INT_MIN || next > INT_MAX) {
       turned = r;
       radar_remaining = 0;
     } else {
       turned = radar_step;
-      radar_remaining = next;
+      radar_remaining = static_cast<int>(next);
     }
-    radar_aim = NormaliseHeading(radar_aim + turned);
+    radar_aim = Turned(radar_aim, turned);
   }
 
   rotating = AnyRemaining();
@@ -125,7 +130,7 @@ int Rotation::Turn(int& heading) {
 }
 
 int ShortestTurn(int from, int to) {
-  const int diff = to - from;
+  const int diff = NormaliseHeading(to) - NormaliseHeading(from);
   const int other = diff < 0 ? diff + 360 : diff - 360;
   return std::abs(diff) < std::abs(other) ? diff : other;
 }

@@ -126,6 +126,20 @@ TEST_F(MoverTest, BackWhileMovingForwardPassesZeroWithinATurn) {
   EXPECT_NEAR(robot_.y(), 10000 - 100, 1e-9);
 }
 
+TEST_F(MoverTest, BackFromTwentyReachesZeroExactlyAtTheEndOfATurn) {
+  Cruise(20);
+  ASSERT_TRUE(robot_.StartMove(-50));
+  EXPECT_EQ(Turn(), 17.5);
+  EXPECT_EQ(Turn(), 12.5);
+  EXPECT_EQ(Turn(), 7.5);
+  EXPECT_EQ(Turn(), 2.5);  // zero after the whole turn: the next one starts from rest
+  EXPECT_EQ(robot_.velocity(), 0);
+  EXPECT_EQ(robot_.acceleration(), -2);
+  EXPECT_EQ(Turn(), -1);
+  RunMove();
+  EXPECT_NEAR(robot_.y(), 10000 - 50, 1e-9);
+}
+
 TEST_F(MoverTest, StopWithoutDeceleratedStopsIsImmediate) {
   Cruise(20);
   Turn();

@@ -83,6 +83,21 @@ TEST_F(RotationTest, MoreThanAFullTurnIsTurnedInFull) {
   EXPECT_FALSE(rot_.rotating);
 }
 
+TEST_F(RotationTest, ExtremeAmountsFromAProgramStayInRange) {
+  rot_.additive = true;
+  rot_.RotateBody(2147483647);
+  rot_.RotateGun(-2147483647 - 1);
+  rot_.RotateRadar(-2147483647 - 1);
+  for (const Aims& a : Turns(3)) {
+    EXPECT_GE(a.body, 0);
+    EXPECT_LT(a.body, 360);
+    EXPECT_GE(a.gun, 0);
+    EXPECT_LT(a.gun, 360);
+    EXPECT_GE(a.radar, 0);
+    EXPECT_LT(a.radar, 360);
+  }
+}
+
 TEST_F(RotationTest, AxesTurnIndependentlyWithoutLocks) {
   rot_.RotateBody(10);
   rot_.RotateGun(-20);
