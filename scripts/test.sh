@@ -13,6 +13,11 @@ jobs=${TARNWICK_JOBS:-2}
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  if [[ -n "${CI:-}" ]]; then
+    # CI builds a fresh clone in a folder of its own: let ccache reuse objects
+    # compiled elsewhere (debug information then names the other folder).
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  fi
 fi
 
 # build_and_test DIR CMAKE-OPTIONS...
