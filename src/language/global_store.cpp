@@ -82,43 +82,55 @@ void CheckPropertyIds(const Variable& v, std::uint32_t next_property_id) {
 }  // namespace
 
 void GlobalStore::Read(BinaryReader& in) {
-  GlobalStore fresh;
-  fresh.global_names_->Read(in);
-  fresh.property_names_->Read(in);
-  fresh.globals_->Read(in);
-  const std::uint32_t next_global = fresh.global_names_->NextId();
-  const std::uint32_t next_property = fresh.property_names_->NextId();
+  // Everything is read aside and taken over only when all of it is sound.
+  // The dictionary objects themselves stay: variables outside the store (the
+  // `_result` variable) keep pointing at the property dictionary.
+  NameDictionary global_names(NameDictionary::kGlobalIdLimit);
+  NameDictionary property_names(NameDictionary::kPropertyIdLimit);
+  global_names.Read(in);
+  property_names.Read(in);
+  auto globals = std::make_unique<NameTable>(global_names_.get(), property_names_.get(), nullptr);
+  globals->Read(in);
+  const std::uint32_t next_global = global_names.NextId();
+  const std::uint32_t next_property = property_names.NextId();
   // The global table may keep slots beyond the ids handed out (it starts
   // with 20), but a present entry needs an id of the dictionary.
   bool bad_global = false;
-  fresh.globals_->ForEachById([&](NameId id, const Variable& v) {
+  globals->ForEachById([&](NameId id, const Variable& v) {
     if (id >= next_global) bad_global = true;
     CheckPropertyIds(v, next_property);
   });
-  if (bad_global || fresh.globals_->SlotCount() > NameDictionary::kGlobalIdLimit) {
+  if (bad_global || globals->SlotCount() > NameDictionary::kGlobalIdLimit) {
     throw StreamError("global slot without a name");
   }
 
+  std::map<Value, NameId, LiteralOrder> literals;
   std::uint32_t literal_count = in.U32();
   in.CheckCount(literal_count, 4 + 4 + 4 + 2);
   for (std::uint32_t i = 0; i < literal_count; ++i) {
     Value value = ReadValueRecord(in);
     NameId id = in.U16();
-    const Variable* slot = fresh.globals_->TryGet(id);
+    const Variable* slot = globals->TryGet(id);
     if (slot == nullptr || !slot->IsLiteral()) throw StreamError("literal without its slot");
-    if (!fresh.literals_.emplace(std::move(value), id).second) throw StreamError("duplicate literal");
+    if (!literals.emplace(std::move(value), id).second) throw StreamError("duplicate literal");
   }
 
+  std::map<NameId, Variable> stored;
   std::uint32_t stored_count = in.U32();
   in.CheckCount(stored_count, 2 + 18);
   for (std::uint32_t i = 0; i < stored_count; ++i) {
     NameId id = in.U16();
-    auto [it, added] = fresh.stored_.try_emplace(id, fresh.property_names_.get());
+    auto [it, added] = stored.try_emplace(id, property_names_.get());
     if (!added) throw StreamError("duplicate stored variable");
     it->second.Read(in);
     CheckPropertyIds(it->second, next_property);
   }
-  *this = std::move(fresh);
+
+  *global_names_ = std::move(global_names);
+  *property_names_ = std::move(property_names);
+  globals_ = std::move(globals);
+  literals_ = std::move(literals);
+  stored_ = std::move(stored);
 }
 
 }  // namespace tw

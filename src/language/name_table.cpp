@@ -55,6 +55,11 @@ Variable& NameTable::Insert(NameId id) {
   }
   auto it = entries_.begin() + (Lower(id) - entries_.cbegin());
   it = entries_.insert(it, Entry{id, std::move(var)});
+  if (name_order_valid_ && !keys_->NameOf(id).empty()) {
+    auto pos = std::lower_bound(name_order_.begin(), name_order_.end(), id,
+                                [&](NameId x, NameId y) { return NameLess(x, y); });
+    name_order_.insert(pos, id);
+  }
   slot_count_ = std::max<std::uint32_t>(slot_count_, std::uint32_t(id) + 1);
   return *it->var;
 }
@@ -84,6 +89,10 @@ void NameTable::Remove(NameId id) {
   if (it == entries_.end() || it->id != id) return;
   if (counter_ != nullptr) counter_->value -= 1 + it->var->SubtreeSize();
   entries_.erase(it);
+  if (name_order_valid_) {
+    auto pos = std::find(name_order_.begin(), name_order_.end(), id);
+    if (pos != name_order_.end()) name_order_.erase(pos);
+  }
 }
 
 std::uint32_t NameTable::SubtreeSize() const {
@@ -92,27 +101,32 @@ std::uint32_t NameTable::SubtreeSize() const {
   return n;
 }
 
-int NameTable::FirstPresent() const {
-  for (const auto& [name, id] : keys_->Entries()) {
-    if (Has(id)) return id;
+void NameTable::EnsureNameOrder() const {
+  if (name_order_valid_) return;
+  name_order_.clear();
+  for (const Entry& e : entries_) {
+    if (!keys_->NameOf(e.id).empty()) name_order_.push_back(e.id);
   }
-  return -1;
+  std::sort(name_order_.begin(), name_order_.end(), [&](NameId a, NameId b) { return NameLess(a, b); });
+  name_order_valid_ = true;
+}
+
+int NameTable::FirstPresent() const {
+  EnsureNameOrder();
+  return name_order_.empty() ? -1 : name_order_.front();
 }
 
 int NameTable::NextPresent(NameId after) const {
-  const auto& entries = keys_->Entries();
-  for (auto it = entries.upper_bound(keys_->NameOf(after)); it != entries.end(); ++it) {
-    if (Has(it->second)) return it->second;
-  }
-  return -1;
+  EnsureNameOrder();
+  std::string_view name = keys_->NameOf(after);
+  auto it = std::upper_bound(name_order_.begin(), name_order_.end(), name,
+                             [&](std::string_view n, NameId id) { return n < keys_->NameOf(id); });
+  return it == name_order_.end() ? -1 : *it;
 }
 
 int NameTable::NthPresent(std::uint32_t index) const {
-  if (index >= Count()) return -1;
-  for (const auto& [name, id] : keys_->Entries()) {
-    if (Has(id) && index-- == 0) return id;
-  }
-  return -1;
+  EnsureNameOrder();
+  return index < name_order_.size() ? name_order_[index] : -1;
 }
 
 void NameTable::Clear() {
@@ -124,6 +138,7 @@ void NameTable::Clear() {
   });
   entries_.erase(keep, entries_.end());
   if (counter_ != nullptr) counter_->value -= removed;
+  name_order_valid_ = false;
 }
 
 void NameTable::Reset() {
@@ -202,6 +217,7 @@ void NameTable::Read(BinaryReader& in) {
   }
   entries_ = std::move(fresh.entries_);
   slot_count_ = fresh.slot_count_;
+  name_order_valid_ = false;
 }
 
 void NameTable::ReadRecord(BinaryReader& in, int depth) {
@@ -210,6 +226,7 @@ void NameTable::ReadRecord(BinaryReader& in, int depth) {
   in.CheckCount(slots, 1);
   slot_count_ = slots;
   entries_.clear();
+  name_order_valid_ = false;
   entries_.reserve(present <= slots ? present : 0);
   for (std::uint32_t slot = 0; slot < slots; ++slot) {
     std::uint8_t flag = in.U8();

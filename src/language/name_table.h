@@ -91,11 +91,19 @@ class NameTable {
   Variable& Insert(NameId id);
   void ReadRecord(BinaryReader& in, int depth);
 
+  // Named present ids sorted by name, for the name-order walks (getpropname
+  // can be called in a loop, so each call must not rescan the dictionary).
+  // Built on first use, then kept up to date by inserts and removals.
+  void EnsureNameOrder() const;
+  bool NameLess(NameId a, NameId b) const { return keys_->NameOf(a) < keys_->NameOf(b); }
+
   NameDictionary* keys_;
   NameDictionary* property_names_;
   SubElementCount* counter_;
   std::uint32_t slot_count_;
   std::vector<Entry> entries_;
+  mutable std::vector<NameId> name_order_;
+  mutable bool name_order_valid_ = false;
 };
 
 }  // namespace tw

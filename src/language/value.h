@@ -171,6 +171,8 @@ class Value {
   std::uint8_t literal_ = 0;
 };
 
+static_assert(sizeof(Value) == 16, "a Value is copied on every operand push");
+
 // ---- Value operations -------------------------------------------------------
 // They raise ScriptError (language/error_code.h) with the codes given.
 

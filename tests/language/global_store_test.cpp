@@ -57,6 +57,29 @@ TEST(NameTableTest, GlobalTableFindCreateAndNameOrder) {
   EXPECT_EQ(globals.FindOrCreate("mid"), m);
 }
 
+TEST(NameTableTest, NameOrderFollowsInsertionsAndRemovals) {
+  NameDictionary names;
+  Variable v(&names);
+  auto order = [&] {
+    std::string out;
+    for (std::uint32_t i = 0; i < v.PropertyCount(); ++i) {
+      out += names.NameOf(static_cast<NameId>(v.PropertyPart()->NthPresent(i)));
+      out += ' ';
+    }
+    return out;
+  };
+  for (const char* n : {"m", "b", "z", "B", "a"}) v.CreateProperty(n);
+  EXPECT_EQ(order(), "B a b m z ");
+  v.PropertyPart()->Remove(static_cast<NameId>(names.Find("b")));
+  v.CreateProperty("c");
+  EXPECT_EQ(order(), "B a c m z ");
+  EXPECT_EQ(v.PropertyPart()->NthPresent(5), -1);
+  EXPECT_EQ(v.PropertyPart()->NextPresent(static_cast<NameId>(names.Find("b"))), names.Find("c"));
+  v.ClearProperties();
+  v.CreateProperty("only");
+  EXPECT_EQ(order(), "only ");
+}
+
 TEST(NameTableTest, PropertyTablesGrowToExactlyTheLargestId) {
   GlobalStore store;
   Variable& v = Global(store, "v");
@@ -208,6 +231,20 @@ TEST(SavedStateTest, WriteReadWriteGivesTheSameBytesAndStructure) {
   EXPECT_TRUE(back.StoredVariables().begin()->second.EqualsDeep(Global(store, "arr")));
   // The counters keep working after a read.
   EXPECT_EQ(CodeOf([&] { arr.SetCount(12500); }), ErrorCode::VariableTooLarge);
+}
+
+TEST(SavedStateTest, ReadingKeepsTheDictionaryThatOutsideVariablesUse) {
+  GlobalStore store;
+  Variable result(&store.PropertyNames());  // like the interpreter's `_result`
+  std::string bytes = Bytes(RichStore());
+  BinaryReader in(bytes);
+  store.Read(in);
+  result.CreateProperty("name").SetNumber(1);
+  EXPECT_EQ(result.PropertyNames(), &store.PropertyNames());
+  // The property id is the one the read store uses for "name".
+  EXPECT_EQ(Global(store, "arr").FindProperty("name"),
+            Global(store, "arr").FindProperty(static_cast<NameId>(store.PropertyNames().Find("name"))));
+  EXPECT_NE(result.FindProperty(static_cast<NameId>(store.PropertyNames().Find("name"))), nullptr);
 }
 
 TEST(SavedStateTest, EveryTruncationIsRejected) {
