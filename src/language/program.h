@@ -66,6 +66,9 @@ struct Instruction {
   std::int32_t jump = -1;  // instruction index, -1 when none
   std::uint32_t line = 0;  // source line number (scrambled-line number in a distribution file)
   std::vector<Argument> args;  // row->argCount of them once bound
+  // The whole compiled statement (opcode byte and parenthesised argument
+  // list) between compiling and binding; binding splits it into `args`.
+  std::string statement;
 
   std::uint8_t Opcode() const { return row ? row->opcode : 0; }
 };

@@ -1,0 +1,49 @@
+#include "language/program_loader.h"
+
+#include <fstream>
+
+#include "language/binding_pass.h"
+#include "language/line_pass.h"
+#include "language/line_reader.h"
+#include "language/structural_pass.h"
+
+namespace tw {
+
+void Compile(std::istream& in, Program& program, CompileErrorSink& sink, const CompileLimits& limits) {
+  program = Program{};
+  std::vector<SourceLine> lines;
+  LineReader reader(in, limits.lineCounterLimit);
+  std::string raw;
+  std::uint32_t number = 0;
+  SourceLine line;
+  while (reader.Next(raw, number, sink)) {
+    if (!RunLinePass(raw, number, line, sink)) continue;
+    if (lines.size() >= limits.maxContentLines) {
+      sink.Report(ErrorCode::FileLength, number, "lines: more than " + std::to_string(limits.maxContentLines));
+      break;
+    }
+    lines.push_back(std::move(line));
+  }
+  if (sink.HasFatal()) return;
+  RunStructuralPass(lines, program, sink);
+}
+
+bool LoadRobot(const std::filesystem::path& path, Program& program, GlobalStore& globals, CompileErrorSink& sink,
+               const std::function<void(Program&)>& resetInterpreter) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    sink.Report(ErrorCode::FileNotFound, 0, path.string());
+    return false;
+  }
+  Compile(file, program, sink);
+  if (sink.HasFatal()) return false;
+  Bind(program, globals, sink);
+  if (sink.HasFatal()) return false;
+  if (!program.name) program.name = path.filename().string();
+  if (resetInterpreter) resetInterpreter(program);
+  globals.Globals().FindOrCreate("death");
+  globals.RestoreStored();
+  return true;
+}
+
+}  // namespace tw
