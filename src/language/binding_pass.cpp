@@ -8,6 +8,7 @@
 #include "language/command_table.h"
 #include "language/compiled_text.h"
 #include "language/control_binding.h"
+#include "language/expression_evaluator.h"
 #include "language/statement_text.h"
 #include "language/sys_var_table.h"
 #include "language/value.h"
@@ -129,6 +130,23 @@ std::string FormatG(double v) {
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
+
+// Header commands are evaluated once while the program loads, before the
+// robot exists: system variables read as Number 0 and errors go to the
+// compile sink with the command's line.
+class LoadTimeContext : public EvalContext {
+ public:
+  LoadTimeContext(GlobalStore& globals, CompileErrorSink& sink, std::uint32_t line)
+      : globals_(globals), sink_(sink), line_(line) {}
+  GlobalStore& Globals() override { return globals_; }
+  SysVarRead ReadSystemVariable(std::uint8_t) override { return SysVarRead::Of(Value::Number(0)); }
+  void ReportError(ErrorCode code, std::string detail) override { sink_.Report(code, line_, std::move(detail)); }
+
+ private:
+  GlobalStore& globals_;
+  CompileErrorSink& sink_;
+  std::uint32_t line_;
+};
 
 class Binder {
  public:
@@ -355,29 +373,41 @@ class Binder {
   }
 
   // `name(`, `author(`, `version(`, `style(`: texts of the robot, set now.
-  void HeaderCommand(std::uint8_t op, const Instruction& in) {
+  void HeaderCommand(std::uint8_t op, Instruction& in) {
     if (op != opcode::kName && op != opcode::kAuthor && op != opcode::kVersion && op != opcode::kStyle) return;
-    const std::string& arg = in.args[0].text;
-    std::optional<std::string> literal = SingleLiteral(arg);
-    if (op == opcode::kName) {
-      if (literal) {
-        program_.name = *literal;
-      } else if (arg.find(static_cast<char>(text::kReference)) != std::string::npos) {
-        program_.name = text::DisplayText(arg);
-      } else {
-        std::string name = arg;
-        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        program_.name = std::move(name);
-      }
+    Argument& arg = in.args[0];
+    const bool evaluated = arg.text.find(static_cast<char>(text::kReference)) != std::string::npos;
+    if (op == opcode::kName && !evaluated) {
+      // A bare word or number is the name itself, capitalised.
+      std::string name = arg.text;
+      if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+      program_.name = std::move(name);
       return;
     }
-    if (!literal) {
+    Value value = Evaluate(arg);
+    if (op == opcode::kName) {
+      program_.name = ToText(value);
+      return;
+    }
+    if (!value.IsString()) {
       sink_.Report(ErrorCode::InvalidNumericParameter, line_);
       return;
     }
-    if (op == opcode::kAuthor) program_.author = *literal;
-    else if (op == opcode::kVersion) program_.version = *literal;
-    else program_.style = *literal;
+    std::string textValue(value.Text());
+    if (op == opcode::kAuthor) program_.author = std::move(textValue);
+    else if (op == opcode::kVersion) program_.version = std::move(textValue);
+    else program_.style = std::move(textValue);
+  }
+
+  Value Evaluate(Argument& arg) {
+    // The usual header argument is one literal, known without evaluating.
+    if (std::optional<std::string> literal = SingleLiteral(arg.text)) return Value::String(*literal);
+    LoadTimeContext context(globals_, sink_, line_);
+    try {
+      return EvaluateValue(arg, context);
+    } catch (const RobotKilled&) {
+      return Value::Number(0);
+    }
   }
 
   // The text of an argument that is exactly one string literal, possibly in

@@ -41,7 +41,13 @@ bool LoadRobot(const std::filesystem::path& path, Program& program, GlobalStore&
   if (sink.HasFatal()) return false;
   if (!program.name) program.name = path.filename().string();
   if (resetInterpreter) resetInterpreter(program);
-  globals.Globals().FindOrCreate("death");
+  try {
+    globals.Globals().FindOrCreate("death");
+  } catch (const ScriptError&) {
+    // Only when the program has used up every name a reference can carry.
+    sink.Report(ErrorCode::FileLength, 0, "names: no room for \"death\"");
+    return false;
+  }
   globals.RestoreStored();
   return true;
 }

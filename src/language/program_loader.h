@@ -4,7 +4,8 @@
 // built into sections of instructions, then every instruction bound.
 // Problems go to a CompileErrorSink as numbered errors with their line;
 // loading goes on after an error to find more, and succeeds only when no
-// error was fatal.
+// error was fatal. Use a fresh sink for each load: a sink remembers every
+// fatal error it has received.
 
 #include <cstdint>
 #include <filesystem>

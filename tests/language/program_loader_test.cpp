@@ -263,6 +263,20 @@ TEST(LoaderLines, CommentsCaseAndNewerLanguageMarks) {
   EXPECT_EQ(l->globals.Globals().Get(id).Scalar().Text(), "KeEp");
 }
 
+TEST(LoaderLines, WordOperatorsNeedTheirNeighbours) {
+  auto words = Load(InInit("if(a and b or c)\nendif\nif((a)and(b))\nendif"));
+  auto symbols = Load(InInit("if(a && b || c)\nendif\nif((a)&&(b))\nendif"));
+  ASSERT_TRUE(words->ok) << Records(words->sink);
+  ASSERT_TRUE(symbols->ok) << Records(symbols->sink);
+  EXPECT_EQ(At(*words, 0, 1).args[0].text, At(*symbols, 0, 1).args[0].text);
+  EXPECT_EQ(At(*words, 0, 3).args[0].text, At(*symbols, 0, 3).args[0].text);
+  // Inside a name the letters are just letters.
+  auto names = Load(InInit("band = sand + ore + a.or"));
+  ASSERT_TRUE(names->ok) << Records(names->sink);
+  EXPECT_EQ(At(*names, 0, 1).args[0].text, "band");
+  EXPECT_EQ(At(*names, 0, 1).args[1].text, "sand+ore+a.or");
+}
+
 TEST(LoaderStatements, KeywordsWithAndWithoutParentheses) {
   auto l = Load(InInit("stop()\nif(1)\nendif()\nreturn()\nreturn\nwhile(0)\nendw\nendwhile"));
   EXPECT_TRUE(HasRecord(l->sink, ErrorCode::MisplacedEndwhile, 10, "")) << Records(l->sink);
