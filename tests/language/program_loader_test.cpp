@@ -539,6 +539,29 @@ TEST(LoadRobot, DistributionFilesReadLikeTheirSource) {
   EXPECT_TRUE(empty->sink.Has(ErrorCode::EmptyFile)) << Records(empty->sink);
 }
 
+TEST(LoadRobot, DistributionMarkerMustBeWithinTwentyLines) {
+  const std::vector<std::string> source = {"init{", "ahead(5)", "}"};
+  ScrambleResult scrambled = Scramble(source, 3);
+  ASSERT_TRUE(scrambled.ok) << scrambled.error;
+  // The container opens with a heading line, so its marker is line 20 of this file.
+  ASSERT_EQ(scrambled.container.find(kDistribStartMarker), scrambled.container.find('\n') + 1);
+  std::string filler;
+  for (int i = 0; i < 18; ++i) filler += "# about this robot\n";
+  auto onTwenty = Load(filler + scrambled.container);
+  EXPECT_TRUE(onTwenty->ok) << Records(onTwenty->sink);
+  auto onTwentyOne = Load(filler + "\n" + scrambled.container);
+  EXPECT_FALSE(onTwentyOne->ok) << "read as plain text, the scrambled lines make no program";
+  EXPECT_FALSE(onTwentyOne->sink.Has(ErrorCode::UnscrambleFailure));
+
+  // A container that went through a CRLF system still reads.
+  std::string crlf;
+  for (char c : scrambled.container) {
+    if (c == '\n') crlf += "\r\n"; else crlf.push_back(c);
+  }
+  auto fromCrlf = Load(crlf);
+  EXPECT_TRUE(fromCrlf->ok) << Records(fromCrlf->sink);
+}
+
 TEST(LoadRobot, UnreadableDistributionLineFails) {
   // A scrambled line that unscrambles to a control byte.
   std::string container = std::string(kDistribStartMarker) + "\n0\n";
