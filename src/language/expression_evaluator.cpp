@@ -1,8 +1,523 @@
 #include "language/expression_evaluator.h"
 
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "language/compiled_text.h"
+#include "language/expression_compiler.h"
+#include "language/expression_operators.h"
+#include "language/sys_var_table.h"
+
 namespace tw {
 namespace {
+
+// The evaluation stack shared by every evaluation of every robot. A
+// (sub)expression at base b takes entries b, b+1, ...: its first operand one,
+// each further operator (with the operand after it) one more; a nested group,
+// subscript or function argument starts above the entries taken so far.
+StackEntry g_stack[kEvalStackSize];
+// Entries kept by the earlier arguments of the instruction being run.
 int g_reserved = 0;
+
+struct ArgumentCache {
+  CompiledExpression code;
+  std::size_t text_size = 0;
+  bool stale = false;  // the text was rewritten: compile it again before the next use
+};
+
+ArgumentCache& CacheFor(Argument& arg) {
+  auto* cache = static_cast<ArgumentCache*>(arg.cache.get());
+  if (cache == nullptr || cache->stale || cache->text_size != arg.text.size()) {
+    auto fresh = std::make_shared<ArgumentCache>();
+    fresh->code = CompileExpression(arg.text);
+    fresh->text_size = arg.text.size();
+    cache = fresh.get();
+    arg.cache = std::move(fresh);
+  }
+  return *cache;
+}
+
+// What a variable reference and its accessors lead to.
+struct Target {
+  enum Kind { None, Var, Node, Plain };
+  Kind kind = None;
+  Variable* var = nullptr;
+  SysNode node;
+  Value plain;
+
+  void SetVar(Variable* v) {
+    kind = v ? Var : None;
+    var = v;
+  }
+};
+
+void AppendSource(std::string& out, std::string_view text, const GlobalStore& globals);
+
+class Evaluation {
+ public:
+  // `arg` is null for an evaluate( text, which is never rewritten.
+  // The form is changed in place only where a rewrite makes it stale anyway.
+  Evaluation(CompiledExpression& code, EvalContext& ctx, Argument* arg, std::string_view text, bool* stale)
+      : code_(code), positions_(code.positions), ctx_(ctx), store_(ctx.Globals()), arg_(arg), text_(text),
+        stale_(stale) {}
+
+  // A whole argument: an error raised by an operation on values abandons it.
+  Value WholeArgument() {
+    try {
+      return Sub(code_.root, g_reserved);
+    } catch (const ScriptError& e) {
+      ctx_.ReportError(e.code, e.detail);
+      return Value();
+    }
+  }
+
+  Variable* VariableArgument(bool create);
+
+ private:
+  std::string_view Text() const { return arg_ ? std::string_view(arg_->text) : text_; }
+
+  std::string Quoted(std::string_view prefix, std::uint32_t position) const {
+    std::string detail(prefix);
+    detail += '"';
+    std::string_view text = Text();
+    std::size_t offset = std::min<std::size_t>(positions_[position], text.size());
+    AppendSource(detail, text.substr(offset), store_);
+    detail += '"';
+    return detail;
+  }
+
+  void Report(ErrorCode code, std::string detail = {}) { ctx_.ReportError(code, std::move(detail)); }
+
+  void ReportStep(const Step& s) {
+    switch (s.detail) {
+      case DetailKind::None:
+        Report(s.code);
+        break;
+      case DetailKind::Subexpression:
+        Report(s.code, Quoted("subexpression: ", s.position));
+        break;
+      case DetailKind::TwoValues:
+        Report(s.code, Quoted("error: ", s.position));
+        break;
+    }
+  }
+
+  void ReportUnknown(std::string_view name) {
+    std::string detail = "unknown: \"";
+    detail += name;
+    detail += '"';
+    Report(ErrorCode::UnknownVariable, std::move(detail));
+  }
+
+  // Replaces a name or number of the argument text by its reference.
+  void Rewrite(std::uint32_t token_index, NameId id) {
+    if (arg_ == nullptr) return;
+    const TextToken& token = code_.tokens[token_index];
+    std::uint32_t offset = positions_[token.position];
+    const char reference[4] = {static_cast<char>(text::kReference), static_cast<char>(text::kUserReference),
+                               static_cast<char>((id & 0x7F) | 0x80),
+                               static_cast<char>(((id >> 8) | 0x80) | ((id & 0x80) ? 0x40 : 0))};
+    arg_->text.replace(offset, token.length, reference, 4);
+    const int delta = 4 - static_cast<int>(token.length);
+    for (std::uint32_t& p : positions_) {
+      if (p > offset) p = static_cast<std::uint32_t>(static_cast<int>(p) + delta);
+    }
+    *stale_ = true;
+  }
+
+  static void ClearEntries(int base, int count) {
+    for (int k = base; k < base + count; ++k) {
+      if (g_stack[k].value.IsString()) g_stack[k].value.SetNumber(0);
+    }
+  }
+
+  // One (sub)expression read from `base` upwards: its operands and operators
+  // are pushed, then the list is computed.
+  Value Sub(std::uint32_t index, int base) {
+    const Subexpression& sub = code_.subs[index];
+    int count = 0;
+    for (std::uint32_t i = sub.steps_begin; i < sub.steps_end; ++i) {
+      const Step& s = code_.steps[i];
+      switch (s.kind) {
+        case StepKind::Report:
+          ReportStep(s);
+          break;
+        case StepKind::Operator:
+          if (count == 0) {  // an operator before any operand: the operand is 0
+            if (base >= kEvalStackSize) return Overflow(base, count);
+            g_stack[base].op = 0;
+            g_stack[base].value.SetNumber(0);
+            count = 1;
+          }
+          if (base + count >= kEvalStackSize) return Overflow(base, count);
+          g_stack[base + count].op = s.byte;
+          g_stack[base + count].value.SetNumber(0);
+          ++count;
+          break;
+        case StepKind::Operand:
+          if (count == 0) {
+            if (base >= kEvalStackSize) return Overflow(base, count);
+            g_stack[base].op = 0;
+            count = 1;
+          }
+          // A second operand in a row takes the place of the one before it.
+          Operand(s, base + count, g_stack[base + count - 1].value);
+          break;
+      }
+    }
+    Value result = count == 1 ? g_stack[base].value : ComputePushedList(&g_stack[base], count);
+    ClearEntries(base, count);
+    return result;
+  }
+
+  Value Overflow(int base, int count) {
+    ClearEntries(base, count);
+    Report(ErrorCode::ExpressionOverflow);
+    return Value();
+  }
+
+  // A subscript: an error raised by an operation on values abandons it alone.
+  Value Subscript(std::uint32_t index, int base) {
+    try {
+      return Sub(index, base);
+    } catch (const ScriptError& e) {
+      Report(e.code, e.detail);
+      return Value();
+    }
+  }
+
+  void Operand(const Step& s, int nested, Value& out) {
+    if (s.two_values && (s.operand == OperandKind::Name || s.operand == OperandKind::PendingNumber)) {
+      Report(ErrorCode::TwoValues, Quoted("error: ", s.position));
+    }
+    switch (s.operand) {
+      case OperandKind::Zero:
+        out.SetNumber(0);
+        break;
+      case OperandKind::PendingNumber:
+        if (arg_ != nullptr) Rewrite(s.token, store_.InternLiteral(Value::Number(s.number)));
+        out.SetNumber(s.number);
+        break;
+      case OperandKind::Reference:
+      case OperandKind::Name:
+      case OperandKind::System: {
+        Target t;
+        Base(s, t, false);
+        Chain(s, t, nested, false, false);
+        Read(t, out);
+        break;
+      }
+      case OperandKind::Group:
+        out = Sub(s.sub, nested);
+        if (s.missing_close) Report(ErrorCode::ParseError);
+        break;
+      case OperandKind::Function: {
+        Value x = Sub(s.sub, nested);
+        if (s.byte == text::kAtan2) {
+          Value y;
+          if (s.missing_comma) Report(ErrorCode::MissingParameters);
+          else y = Sub(s.sub2, nested + 1);
+          if (s.missing_close) Report(ErrorCode::ParseError);
+          out = Atan2(x, y);
+        } else {
+          if (s.missing_close) Report(ErrorCode::ParseError);
+          out = ApplyFunction(s.byte, x);
+        }
+        break;
+      }
+    }
+    if (s.negate) {
+      if (out.IsNumber()) {
+        out.SetNumber(-out.AsNumber());
+      } else {
+        Report(ErrorCode::InvalidStringOperand);
+        out.SetNumber(0);
+      }
+    }
+  }
+
+  // The variable or system variable an operand starts from.
+  void Base(const Step& s, Target& t, bool create) {
+    NameTable& globals = store_.Globals();
+    switch (s.operand) {
+      case OperandKind::Reference: {
+        Variable* v = create ? &globals.Create(s.id) : globals.TryGet(s.id);
+        if (v == nullptr) ReportUnknown(store_.GlobalNames().NameOf(s.id));
+        t.SetVar(v);
+        break;
+      }
+      case OperandKind::Name: {
+        std::string_view name = code_.names[s.name];
+        if (create && arg_ != nullptr) {
+          NameId id = globals.FindOrCreate(name);
+          Rewrite(s.token, id);
+          t.SetVar(globals.TryGet(id));
+          break;
+        }
+        int id = globals.Find(name);
+        if (id < 0) {
+          ReportUnknown(name);
+          t.kind = Target::None;
+          break;
+        }
+        Rewrite(s.token, static_cast<NameId>(id));
+        t.SetVar(globals.TryGet(static_cast<NameId>(id)));
+        break;
+      }
+      default:  // System
+        switch (static_cast<SysVarId>(s.byte)) {
+          case SysVarId::True:
+          case SysVarId::On:
+            t.kind = Target::Plain;
+            t.plain.SetNumber(1);
+            break;
+          case SysVarId::False:
+          case SysVarId::Off:
+            t.kind = Target::Plain;
+            t.plain.SetNumber(0);
+            break;
+          default: {
+            SysVarRead r = ctx_.ReadSystemVariable(s.byte);
+            if (r.variable != nullptr) {
+              t.SetVar(r.variable);
+            } else if (r.object.object != nullptr) {
+              t.kind = Target::Node;
+              t.node = r.object;
+            } else {
+              t.kind = Target::Plain;
+              t.plain = std::move(r.value);
+            }
+          }
+        }
+    }
+  }
+
+  static void Read(const Target& t, Value& out) {
+    switch (t.kind) {
+      case Target::Var:
+        out.AssignPayload(t.var->Scalar());
+        break;
+      case Target::Node:
+        out.AssignPayload(t.node.Scalar());
+        break;
+      case Target::Plain:
+        out.AssignPayload(t.plain);
+        break;
+      case Target::None:
+        out.SetNumber(0);
+        break;
+    }
+  }
+
+  // Subscripts and dotted properties. `writing`: a variable argument, where a
+  // numeric subscript grows the array and a string subscript creates the
+  // property; `create`: a creating context, where a dotted property is
+  // created too.
+  void Chain(const Step& s, Target& t, int nested, bool writing, bool create) {
+    for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
+      const Accessor& a = code_.accessors[i];
+      if (a.subscript) {
+        bool accessible = true;
+        if (t.kind == Target::Var) {
+          if (t.var->IsLiteral()) Report(ErrorCode::LiteralSubscript);
+        } else if (t.kind == Target::None) {
+          accessible = false;
+        } else if (t.kind == Target::Plain || !HasComponent(t.node.Flags(), ComponentFlags::Array)) {
+          Report(ErrorCode::InvalidVariableSubscript);
+          accessible = false;
+        }
+        Value subscript = Subscript(a.sub, nested);
+        if (a.missing_close) Report(ErrorCode::ParseError);
+        if (!accessible) continue;
+        if (t.kind == Target::Var) {
+          t.var = writing ? &ElementForWriting(*t.var, subscript) : &ElementForReading(*t.var, subscript);
+        } else {
+          t.node = SysElement(t.node, subscript);
+        }
+        continue;
+      }
+      if (t.kind == Target::None) continue;
+      if (t.kind == Target::Plain || (t.kind == Target::Node && !HasComponent(t.node.Flags(), ComponentFlags::Properties))) {
+        Report(ErrorCode::InvalidVariableProperty);
+        continue;
+      }
+      if (t.kind == Target::Node) {
+        std::string_view name = a.property_id >= 0 ? store_.PropertyNames().NameOf(static_cast<NameId>(a.property_id))
+                                                   : std::string_view(code_.names[a.name]);
+        SysNode found;
+        if (SysProperty(t.node, name, found)) {
+          t.node = found;
+        } else {
+          ReportUnknown(name);
+          t.kind = Target::None;
+        }
+        continue;
+      }
+      Property(a, t, create);
+    }
+  }
+
+  // A dotted property of a user variable, looked up like a global name.
+  void Property(const Accessor& a, Target& t, bool create) {
+    NameDictionary* names = t.var->PropertyNames();
+    if (a.property_id >= 0) {
+      NameId id = static_cast<NameId>(a.property_id);
+      Variable* p = t.var->FindProperty(id);
+      if (p == nullptr && create) p = &t.var->CreateProperty(id);
+      if (p == nullptr) ReportUnknown(names ? names->NameOf(id) : std::string_view());
+      t.SetVar(p);
+      return;
+    }
+    std::string_view name = code_.names[a.name];
+    int id = names ? names->Find(name) : -1;
+    Variable* p = id >= 0 ? t.var->FindProperty(static_cast<NameId>(id)) : nullptr;
+    if (p == nullptr && create && arg_ != nullptr) {
+      char buffer[kMaxPropertyNameLength];
+      p = &t.var->CreateProperty(PropertyKey(name, buffer));
+      id = names ? names->Find(name) : -1;
+    }
+    if (p == nullptr) {
+      ReportUnknown(name);
+      t.kind = Target::None;
+      return;
+    }
+    if (id >= 0) Rewrite(a.token, static_cast<NameId>(id));
+    t.var = p;
+  }
+
+  static Variable& ElementForReading(Variable& v, const Value& subscript) {
+    if (subscript.IsString()) {
+      char buffer[kMaxPropertyNameLength];
+      Variable* p = v.FindProperty(PropertyKey(subscript.Text(), buffer));
+      if (p == nullptr) Raise(ErrorCode::UnknownProperty);
+      return *p;
+    }
+    std::uint32_t index = SubscriptIndex(subscript);
+    if (index >= v.Count()) Raise(ErrorCode::SubscriptOverflow);
+    return v.Element(index);
+  }
+
+  static Variable& ElementForWriting(Variable& v, const Value& subscript) {
+    if (subscript.IsString()) {
+      char buffer[kMaxPropertyNameLength];
+      return v.CreateProperty(PropertyKey(subscript.Text(), buffer));
+    }
+    std::uint32_t index = SubscriptIndex(subscript);
+    if (index >= v.Count()) v.SetCount(index + 1);
+    return v.Element(index);
+  }
+
+  CompiledExpression& code_;
+  std::vector<std::uint32_t>& positions_;  // moved as the text is rewritten
+  EvalContext& ctx_;
+  GlobalStore& store_;
+  tw::Argument* arg_;
+  std::string_view text_;
+  bool* stale_;
+};
+
+Variable* Evaluation::VariableArgument(bool create) {
+  const Subexpression& root = code_.subs[code_.root];
+  const Step* s = root.steps_end - root.steps_begin == 1 ? &code_.steps[root.steps_begin] : nullptr;
+  const bool named = s != nullptr && s->kind == StepKind::Operand && !s->negate &&
+                     (s->operand == OperandKind::Name || s->operand == OperandKind::Reference ||
+                      s->operand == OperandKind::System);
+  if (!named) {
+    // Only a name with subscripts and properties is a variable.
+    if (s != nullptr && s->operand == OperandKind::PendingNumber) {
+      Report(ErrorCode::InvalidVariable, "subexpression: \"" + ArgumentSourceText(*arg_, store_) + "\"");
+    } else {
+      for (std::uint32_t i = root.steps_begin; i < root.steps_end; ++i) {
+        if (code_.steps[i].kind == StepKind::Report) ReportStep(code_.steps[i]);
+      }
+      Report(ErrorCode::ParseError);
+    }
+    return nullptr;
+  }
+  const int base = g_reserved;
+  if (base >= kEvalStackSize) {
+    Report(ErrorCode::ExpressionOverflow);
+    return nullptr;
+  }
+  try {
+    Target t;
+    Base(*s, t, create);
+    if (s->operand == OperandKind::System && t.kind != Target::Var) {
+      Report(ErrorCode::NotModifiable, "expression: \"" + ArgumentSourceText(*arg_, store_) + "\"");
+      return nullptr;
+    }
+    if (t.kind == Target::Var && t.var->IsLiteral()) {
+      // A literal is no variable: a program cannot change the value of "5".
+      Report(ErrorCode::InvalidVariable, "subexpression: \"" + ArgumentSourceText(*arg_, store_) + "\"");
+      return nullptr;
+    }
+    Chain(*s, t, base + 1, true, create);
+    return t.kind == Target::Var ? t.var : nullptr;
+  } catch (const ScriptError& e) {
+    Report(e.code, e.detail);
+    return nullptr;
+  }
+}
+
+std::string_view OperatorSpelling(unsigned char c) {
+  switch (c) {
+    case text::kNotEqual: return "<>";
+    case text::kGreaterEqual: return ">=";
+    case text::kLessEqual: return "<=";
+    case text::kEqual: return "==";
+    case text::kCos: return "cos";
+    case text::kSin: return "sin";
+    case text::kTan: return "tan";
+    case text::kAcos: return "acos";
+    case text::kAsin: return "asin";
+    case text::kAtan: return "atan";
+    case text::kAtan2: return "atan2";
+    default: return {};
+  }
+}
+
+void AppendSource(std::string& out, std::string_view text, const GlobalStore& globals) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == text::kReference && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next == text::kUserReference && i + 3 < text.size()) {
+        NameId id = text::DecodeUserReference(static_cast<unsigned char>(text[i + 2]),
+                                              static_cast<unsigned char>(text[i + 3]));
+        bool property = i > 0 && text[i - 1] == '.';
+        std::string_view name = property ? globals.PropertyNames().NameOf(id) : globals.GlobalNames().NameOf(id);
+        if (!name.empty()) {
+          out += name;
+        } else if (const Variable* v = property ? nullptr : globals.Globals().TryGet(id)) {
+          if (v->Scalar().IsString()) {
+            out += '"';
+            out += v->Scalar().Text();
+            out += '"';
+          } else {
+            AppendText(out, v->Scalar());
+          }
+        } else {
+          out += '#';
+          out += std::to_string(id);
+        }
+        i += 4;
+        continue;
+      }
+      std::string_view name = SysVarTable::NameOf(static_cast<SysVarId>(next));
+      if (!name.empty()) {
+        out += name;
+        i += 2;
+        continue;
+      }
+    }
+    std::string_view spelled = OperatorSpelling(c);
+    if (spelled.empty()) out += static_cast<char>(c);
+    else out += spelled;
+    ++i;
+  }
+}
+
 }  // namespace
 
 ArgumentScope::ArgumentScope() noexcept : saved_base_(g_reserved) {}
@@ -10,10 +525,50 @@ ArgumentScope::~ArgumentScope() { g_reserved = saved_base_; }
 void ArgumentScope::Keep() noexcept { ++g_reserved; }
 int ReservedStackEntries() noexcept { return g_reserved; }
 
-Value EvaluateValue(Argument&, EvalContext&) { return Value(); }
-Variable* EvaluateVariable(Argument&, EvalContext&, bool) { return nullptr; }
-bool EvaluateCondition(Argument&, EvalContext&) { return false; }
-Value EvaluateText(std::string_view, EvalContext&) { return Value(); }
-std::string ArgumentSourceText(const Argument& arg, const GlobalStore&) { return arg.text; }
+Value EvaluateValue(Argument& arg, EvalContext& ctx) {
+  ArgumentCache& cache = CacheFor(arg);
+  Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
+  Value result;
+  result.AssignPayload(evaluation.WholeArgument());
+  return result;
+}
+
+Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create) {
+  ArgumentCache& cache = CacheFor(arg);
+  Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
+  return evaluation.VariableArgument(create);
+}
+
+bool EvaluateCondition(Argument& arg, EvalContext& ctx) {
+  Value v = EvaluateValue(arg, ctx);
+  if (!v.IsNumber()) {
+    ctx.ReportError(ErrorCode::InvalidStringParameter, {});
+    return false;
+  }
+  return std::fabs(v.AsNumber()) > Eps;
+}
+
+Value EvaluateText(std::string_view text, EvalContext& ctx) {
+  if (text.size() > kMaxEvaluateTextLength) {
+    ctx.ReportError(ErrorCode::LineLength, {});
+    return Value();
+  }
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  CompiledExpression code = CompileExpression(lower);
+  bool stale = false;
+  Evaluation evaluation(code, ctx, nullptr, lower, &stale);
+  Value result;
+  result.AssignPayload(evaluation.WholeArgument());
+  return result;
+}
+
+std::string ArgumentSourceText(const Argument& arg, const GlobalStore& globals) {
+  std::string out;
+  AppendSource(out, arg.text, globals);
+  return out;
+}
 
 }  // namespace tw
