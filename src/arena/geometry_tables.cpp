@@ -5,12 +5,8 @@
 namespace tw {
 namespace {
 
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 constexpr double kRobotHalfSide = 16.5;
 
-HeadingTable sin_table;
-HeadingTable cos_table;
-HeadingTable tan_table;
 HeadingTable edge_table;
 
 // The tables must be ready before any static object of another file could use
@@ -21,29 +17,13 @@ struct TableBuilder {
 
 }  // namespace
 
-const HeadingTable& SinTable = sin_table;
-const HeadingTable& CosTable = cos_table;
-const HeadingTable& TanTable = tan_table;
 const HeadingTable& EdgeTable = edge_table;
 
 void BuildGeometryTables() {
-  for (int i = 0; i < 360; ++i) {
-    sin_table[i] = std::sin(i * kRadiansPerDegree);
-    cos_table[i] = std::cos(i * kRadiansPerDegree);
-    tan_table[i] = std::tan(i * kRadiansPerDegree);
-  }
-  // The axis values are exact so that moves along an axis stay on the grid.
-  sin_table[0] = 0; cos_table[0] = 1;
-  sin_table[90] = 1; cos_table[90] = 0;
-  sin_table[180] = 0; cos_table[180] = -1;
-  sin_table[270] = -1; cos_table[270] = 0;
-  tan_table[0] = 0; tan_table[180] = 0;
-  tan_table[45] = 1; tan_table[225] = 1;
-  tan_table[135] = -1; tan_table[315] = -1;
-  tan_table[90] = 999999999; tan_table[270] = 999999999;
+  BuildTrigTables();
   for (int i = 0; i < 360; ++i) {
     int a = i % 90;
-    edge_table[i] = a <= 45 ? kRobotHalfSide / cos_table[a] : kRobotHalfSide / sin_table[a];
+    edge_table[i] = a <= 45 ? kRobotHalfSide / CosTable[a] : kRobotHalfSide / SinTable[a];
   }
 }
 

@@ -8,14 +8,12 @@
 
 #include <array>
 
+// SinTable, CosTable and TanTable (999999999 for the infinite values at 90 and
+// 270) are shared with the expression functions of the robot language.
+#include "language/trig_tables.h"
+
 namespace tw {
 
-using HeadingTable = std::array<double, 360>;
-
-extern const HeadingTable& SinTable;
-extern const HeadingTable& CosTable;
-// tan of the heading; 999999999 stands for the infinite values at 90 and 270.
-extern const HeadingTable& TanTable;
 // Distance from the centre of a robot (half side 16.5) to the edge of its
 // square along heading i.
 extern const HeadingTable& EdgeTable;
