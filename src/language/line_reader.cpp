@@ -19,13 +19,14 @@ bool LineReader::ReadRaw(Raw& raw) {
     if (c == std::char_traits<char>::eof()) break;
     any = true;
     if (c == '\n') break;
-    // One byte more than the buffer is kept so that a carriage return in the
-    // last place can still be told apart from a line that is too long.
-    if (raw.text.size() <= kMaxLineBytes) {
-      raw.text.push_back(static_cast<char>(c));
-    } else {
+    // One byte beyond the buffer is kept so that a carriage return in that
+    // place can still be taken as part of the line end; a byte after it
+    // fails the read at once, without reading the rest of the line.
+    if (raw.text.size() == kMaxLineBytes + 1) {
       raw.tooLong = true;
+      return true;
     }
+    raw.text.push_back(static_cast<char>(c));
   }
   if (!any) return false;
   if (!raw.text.empty() && raw.text.back() == '\r') raw.text.pop_back();

@@ -30,8 +30,10 @@ void Compile(std::istream& in, Program& program, CompileErrorSink& sink, const C
 
 bool LoadRobot(const std::filesystem::path& path, Program& program, GlobalStore& globals, CompileErrorSink& sink,
                const std::function<void(Program&)>& resetInterpreter) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::error_code ignored;
+  std::ifstream file;
+  if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
+  if (!file.is_open()) {
     sink.Report(ErrorCode::FileNotFound, 0, path.string());
     return false;
   }

@@ -186,6 +186,26 @@ TEST(LoaderLines, ReadsALineOf259BytesAndFailsAt260) {
   EXPECT_FALSE(bad->sink.Has(ErrorCode::NoOpenBrace));
 }
 
+TEST(LoaderLines, EndlessLineStopsTheReadAtOnce) {
+  // A stream that never ends a line: the read fails after the buffer, it
+  // does not wait for a line feed.
+  struct Endless : std::streambuf {
+    int served = 0;
+    int_type underflow() override {
+      static char zero = 'z';
+      if (++served > 100000) return traits_type::eof();
+      setg(&zero, &zero, &zero + 1);
+      return 'z';
+    }
+  } endless;
+  std::istream in(&endless);
+  Program program;
+  CollectingErrorSink sink;
+  Compile(in, program, sink);
+  EXPECT_TRUE(HasRecord(sink, ErrorCode::FileReadFailed, 1, "")) << Records(sink);
+  EXPECT_LT(endless.served, 300);
+}
+
 TEST(LoaderLines, CrlfLineOf259VisibleBytesStillReads) {
   std::string pad259 = "#" + std::string(258, 'x');
   auto l = Load("init{\r\n" + pad259 + "\r\nahead(5)\r\n}\r\n");
@@ -513,8 +533,12 @@ TEST(LoadRobot, NamesTheRobotAfterItsFileAndCreatesDeath) {
   EXPECT_EQ(program.name, "walker.prg");
   EXPECT_GE(globals.Globals().Find("death"), 0);
 
-  CollectingErrorSink missing;
+  CollectingErrorSink folder;
   Program other;
+  EXPECT_FALSE(LoadRobot(dir, other, globals, folder));
+  EXPECT_TRUE(folder.Has(ErrorCode::FileNotFound));
+
+  CollectingErrorSink missing;
   EXPECT_FALSE(LoadRobot(dir / "nothing.prg", other, globals, missing));
   EXPECT_TRUE(HasRecord(missing, ErrorCode::FileNotFound, 0, (dir / "nothing.prg").string()));
   std::filesystem::remove_all(dir);
