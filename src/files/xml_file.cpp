@@ -1,0 +1,142 @@
+#include "files/xml_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "files/schema_resources.h"
+
+namespace tw {
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// The schema of ours that a root namespace names, if any.
+const XmlSchema* DeclaredSchema(std::string_view ns) {
+  if (!Contains(ns, "x-schema:")) return nullptr;
+  for (std::string_view name : {kListSchemaName, kMatchSchemaName, kStyleSchemaName})
+    if (Contains(ns, name)) return SchemaResource(name);
+  return nullptr;
+}
+
+bool WriteAtomically(const std::filesystem::path& path, std::string_view text) {
+  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  // mkostemp makes the file private; a saved file gets the usual rights.
+  ok = ok && fchmod(fd, 0644) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(tmpl.c_str(), path.c_str()) != 0) {
+    unlink(tmpl.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path XmlReader::Resolve(std::string_view file) const {
+  std::filesystem::path p(file);
+  return p.is_absolute() ? p : (Folder() / p).lexically_normal();
+}
+
+std::string SchemaDeclaration(std::string_view schemaName) {
+  return "xmlns=\"" + SchemaNamespace(schemaName) + "\"";
+}
+
+namespace {
+
+void Begin(const std::filesystem::path& path, CompileErrorSink& sink, std::filesystem::path& readerPath,
+           CompileErrorSink*& readerSink) {
+  std::error_code ec;
+  readerPath = std::filesystem::absolute(path, ec);
+  if (ec) readerPath = path;
+  readerSink = &sink;
+}
+
+}  // namespace
+
+bool XmlReader::Finish(std::optional<XmlDocument>& document, const XmlParseError& error) {
+  CompileErrorSink& sink = *sink_;
+  if (!document) {
+    sink.Report(ErrorCode::UnrecognizedLine, static_cast<std::uint32_t>(error.line), error.reason);
+    return false;
+  }
+  XmlElement root = document->Root();
+  if (!root) {
+    sink.Report(ErrorCode::EmptyLoadList, 0);
+    return false;
+  }
+  // The file is checked against the schema it names, as its author meant it;
+  // whether that is the schema this reader wants comes next.
+  if (const XmlSchema* schema = DeclaredSchema(root.NamespaceUri())) {
+    if (auto violation = schema->Validate(root)) {
+      sink.Report(ErrorCode::UnrecognizedLine, static_cast<std::uint32_t>(violation->line), violation->reason);
+      return false;
+    }
+  }
+  std::string_view ns = root.NamespaceUri();
+  if (!Contains(ns, "x-schema:") || !Contains(ns, SchemaName())) {
+    sink.Report(ErrorCode::BadSchema, 0, SchemaDeclaration(SchemaName()));
+    return false;
+  }
+  return Load(root);
+}
+
+bool LoadXmlDocument(std::string_view text, const std::filesystem::path& path, XmlReader& reader,
+                     CompileErrorSink& sink) {
+  Begin(path, sink, reader.path_, reader.sink_);
+  XmlParseError error;
+  auto document = XmlDocument::Parse(text, error);
+  return reader.Finish(document, error);
+}
+
+bool LoadXmlFile(const std::filesystem::path& path, XmlReader& reader, CompileErrorSink& sink) {
+  Begin(path, sink, reader.path_, reader.sink_);
+  XmlParseError error;
+  auto document = XmlDocument::ParseFile(path, error);
+  return reader.Finish(document, error);
+}
+
+bool BuildXmlDocument(XmlWriter& writer, CompileErrorSink& sink, XmlDocument& document) {
+  writer.sink_ = &sink;
+  document = XmlDocument();
+  if (!document.Valid()) {
+    sink.Report(ErrorCode::NoXmlParser, 0);
+    return false;
+  }
+  if (!writer.Comment().empty() && !document.AddComment(writer.Comment())) {
+    sink.Report(ErrorCode::XMLWriteError, 0);
+    return false;
+  }
+  XmlElement root = document.CreateRoot(writer.RootName(), SchemaNamespace(writer.SchemaName()));
+  if (!root) {
+    sink.Report(ErrorCode::XMLWriteError, 0);
+    return false;
+  }
+  return writer.Write(document, root);
+}
+
+bool SaveXmlFile(const std::filesystem::path& path, XmlWriter& writer, CompileErrorSink& sink) {
+  XmlDocument document;
+  if (!BuildXmlDocument(writer, sink, document)) return false;
+  if (!WriteAtomically(path, document.ToText())) {
+    sink.Report(ErrorCode::MatchSaveFailed, 0);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tw
