@@ -1,7 +1,5 @@
 #include "arena/geometry_tables.h"
 
-#include <cmath>
-
 namespace tw {
 namespace {
 
@@ -9,8 +7,8 @@ constexpr double kRobotHalfSide = 16.5;
 
 HeadingTable edge_table;
 
-// The tables must be ready before any static object of another file could use
-// them, and without relying on the application remembering to build them.
+// Ready before main() like the shared tables; building those first here does
+// not depend on the order in which static objects of different files start.
 struct TableBuilder {
   TableBuilder() { BuildGeometryTables(); }
 } table_builder;
@@ -22,7 +20,7 @@ const HeadingTable& EdgeTable = edge_table;
 void BuildGeometryTables() {
   BuildTrigTables();
   for (int i = 0; i < 360; ++i) {
-    int a = i % 90;
+    const int a = i % 90;
     edge_table[i] = a <= 45 ? kRobotHalfSide / CosTable[a] : kRobotHalfSide / SinTable[a];
   }
 }

@@ -4,11 +4,11 @@
 // should agree may differ in the last bits; every comparison in the simulation
 // therefore treats differences up to Eps as equality.
 
+#include "language/value.h"  // Eps, shared with the robot language
+
 #include <cmath>
 
 namespace tw {
-
-inline constexpr double Eps = 1e-9;
 
 // a < b, a > b, a <= b, a >= b and a == 0 under the tolerance.
 inline bool Less(double a, double b) { return a - b < -Eps; }
