@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,36 @@ TEST(SettingsFile, AcceptsNegativeAndHexadecimalDwords) {
   EXPECT_EQ(parse.tree["K"]["A"].dword, 0x80000000u);
   EXPECT_EQ(parse.tree["K"]["B"].dword, 31u);
   EXPECT_EQ(parse.tree["K"]["C"].dword, 7u);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// Seeded mutations of a good file: each is either rejected with a line, or
+// accepted and then written and read back to the same values.
+TEST(SettingsFile, MutatedFilesAreRejectedOrRoundTrip) {
+  const std::string original = testing::ReadWholeFile(kFixtures + "settings_ok.conf");
+  const std::string alphabet = "[]=\"\\x 0123456789abcdefszdwordbinary\n\t-#;";
+  std::mt19937 random(4242);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = original;
+    for (int k = 0; k < 3; ++k) {
+      std::size_t at = random() % text.size();
+      if (random() % 2) text[at] = alphabet[random() % alphabet.size()];
+      else text.erase(at, 1 + random() % 4);
+    }
+    SettingsParse parse = ParseSettingsFile(text);
+    if (!parse.ok) {
+      EXPECT_GT(parse.line, 0) << text;
+      continue;
+    }
+    SettingsParse again = ParseSettingsFile(FormatSettingsFile(parse.tree));
+    ASSERT_TRUE(again.ok) << text;
+    EXPECT_EQ(again.tree, parse.tree) << text;
+  }
 }
 
 }  // namespace
