@@ -544,6 +544,18 @@ TEST(LoadRobot, NamesTheRobotAfterItsFileAndCreatesDeath) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(LoadRobot, ExampleRobotsLoad) {
+  const std::filesystem::path dir = std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "robots";
+  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no example robots";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".prg") continue;
+    Program program;
+    GlobalStore globals;
+    CollectingErrorSink sink;
+    EXPECT_TRUE(LoadRobot(entry.path(), program, globals, sink)) << entry.path() << "\n" << Records(sink);
+  }
+}
+
 TEST(LoadRobot, DistributionFilesReadLikeTheirSource) {
   const std::vector<std::string> source = {"init", "{", "name(\"Hidden\")", "if(_energy > 5)", "ahead(5)", "endif",
                                            "}"};
