@@ -378,10 +378,21 @@ TEST(LoaderBinding, LiteralsAreInternedOnceAndHeaderTextsSet) {
   EXPECT_EQ(l->globals.Globals().Get(id).Scalar().Text(), "a\"b");
 }
 
-TEST(LoaderBinding, BareNameIsCapitalised) {
-  auto l = Load(InInit("name(Tin Can)"));
-  ASSERT_TRUE(l->ok) << Records(l->sink);
-  EXPECT_EQ(l->program.name, "Tincan");
+TEST(LoaderBinding, HeaderArgumentsAreEvaluatedOnce) {
+  auto bare = Load(InInit("name(Tin Can)"));
+  ASSERT_TRUE(bare->ok) << Records(bare->sink);
+  EXPECT_EQ(bare->program.name, "Tincan");
+  auto number = Load(InInit("name(7)"));
+  EXPECT_EQ(number->program.name, "7");
+
+  auto built = Load(InInit("name(\"R\" + 2)\nversion(\"1.\" + 5)\nstyle((\"Blue\"))"));
+  ASSERT_TRUE(built->ok) << Records(built->sink);
+  EXPECT_EQ(built->program.name, "R2");
+  EXPECT_EQ(built->program.version, "1.5");
+  EXPECT_EQ(built->program.style, "Blue");
+
+  auto numeric = Load(InInit("author(1 + 2)"));
+  EXPECT_TRUE(HasRecord(numeric->sink, ErrorCode::InvalidNumericParameter, 3, "")) << Records(numeric->sink);
 }
 
 TEST(LoaderBinding, TargetsAreCreatedOtherVariableArgumentsOnlyChecked) {
