@@ -1,7 +1,5 @@
 #include "language/control_binding.h"
 
-#include <algorithm>
-
 #include "language/command_table.h"
 
 namespace tw {
@@ -15,12 +13,9 @@ const CommandRow& JumpRow() {
 
 }  // namespace
 
-template <class Pred>
-std::int32_t ControlBinder::Innermost(Pred pred) const {
-  for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
-    if (pred(blocks_[static_cast<std::size_t>(*it)])) return *it;
-  }
-  return -1;
+std::int32_t ControlBinder::Innermost(std::vector<std::int32_t>& stack) const {
+  while (!stack.empty() && blocks_[static_cast<std::size_t>(stack.back())].close >= 0) stack.pop_back();
+  return stack.empty() ? -1 : stack.back();
 }
 
 std::int32_t ControlBinder::InsertJumpBefore(std::uint32_t line) {
@@ -41,13 +36,11 @@ void ControlBinder::Add(Instruction instruction, bool bind) {
   auto here = [&] { return static_cast<std::int32_t>(out_.size()); };
   auto openBlock = [&](bool isWhile) {
     blocks_.push_back(Block{here(), isWhile});
-    open_.push_back(static_cast<std::int32_t>(blocks_.size()) - 1);
+    const auto b = static_cast<std::int32_t>(blocks_.size()) - 1;
+    open_.push_back(b);
+    noElse_.push_back(b);
+    if (isWhile) whiles_.push_back(b);
   };
-  auto close = [&](std::int32_t b, std::int32_t at) {
-    blocks_[static_cast<std::size_t>(b)].close = at;
-    open_.erase(std::find(open_.begin(), open_.end(), b));
-  };
-  auto withoutElse = [](const Block& b) { return b.elseAt == 0; };
 
   switch (op) {
     case opcode::kIf:
@@ -58,11 +51,13 @@ void ControlBinder::Add(Instruction instruction, bool bind) {
       break;
     case opcode::kElseif:
     case opcode::kElse: {
-      std::int32_t b = Innermost(withoutElse);
+      // The innermost open block without an else must be an if-block.
+      std::int32_t b = Innermost(noElse_);
       if (b < 0 || blocks_[static_cast<std::size_t>(b)].isWhile) {
         sink_.Report(op == opcode::kElseif ? ErrorCode::MisplacedElseif : ErrorCode::MisplacedElse, line);
         break;
       }
+      noElse_.pop_back();
       std::int32_t jump = InsertJumpBefore(line);
       Block& block = blocks_[static_cast<std::size_t>(b)];
       block.jumpAt = jump;
@@ -75,31 +70,34 @@ void ControlBinder::Add(Instruction instruction, bool bind) {
       break;
     }
     case opcode::kEndif: {
-      if (open_.empty() || blocks_[static_cast<std::size_t>(open_.back())].isWhile) {
+      std::int32_t b = Innermost(open_);
+      if (b < 0 || blocks_[static_cast<std::size_t>(b)].isWhile) {
         sink_.Report(ErrorCode::MisplacedEndif, line);
         break;
       }
-      std::int32_t b = open_.back();
+      // A closed elseif block closes its chain's parent at the same endif.
       for (;;) {
-        close(b, here());
-        const Block& closed = blocks_[static_cast<std::size_t>(b)];
+        Block& closed = blocks_[static_cast<std::size_t>(b)];
+        closed.close = here();
         if (!closed.chained) break;
         b = closed.parent;
-        // The chain's parent is still open unless a misplaced endif closed it.
-        if (std::find(open_.begin(), open_.end(), b) == open_.end()) break;
+        if (blocks_[static_cast<std::size_t>(b)].close >= 0) break;
       }
       break;
     }
-    case opcode::kEndwhile:
-      if (open_.empty() || !blocks_[static_cast<std::size_t>(open_.back())].isWhile) {
+    case opcode::kEndwhile: {
+      std::int32_t b = Innermost(open_);
+      if (b < 0 || !blocks_[static_cast<std::size_t>(b)].isWhile) {
         sink_.Report(ErrorCode::MisplacedEndwhile, line);
         break;
       }
-      close(open_.back(), here());
+      blocks_[static_cast<std::size_t>(b)].close = here();
       break;
+    }
     case opcode::kBreak:
     case opcode::kNext: {
-      std::int32_t b = Innermost([](const Block& blk) { return blk.isWhile; });
+      // The innermost while, whatever if-blocks lie between.
+      std::int32_t b = Innermost(whiles_);
       if (b < 0) {
         sink_.Report(op == opcode::kBreak ? ErrorCode::MisplacedBreak : ErrorCode::MisplacedContinue, line);
         break;
@@ -133,6 +131,8 @@ void ControlBinder::Finish() {
   }
   blocks_.clear();
   open_.clear();
+  noElse_.clear();
+  whiles_.clear();
   loopJumps_.clear();
 }
 

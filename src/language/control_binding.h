@@ -43,15 +43,18 @@ class ControlBinder {
     std::int32_t block;
     bool isBreak;
   };
-  // The innermost open block matching `pred`, or -1.
-  template <class Pred>
-  std::int32_t Innermost(Pred pred) const;
+  // The last still-open block of a stack of blocks, or -1. Blocks closed out
+  // of order (the first if of an elseif chain) are dropped on the way, so
+  // every lookup is constant time and a hostile nesting stays linear.
+  std::int32_t Innermost(std::vector<std::int32_t>& stack) const;
   std::int32_t InsertJumpBefore(std::uint32_t line);
 
   std::vector<Instruction>& out_;
   CompileErrorSink& sink_;
   std::vector<Block> blocks_;       // in order of opening
-  std::vector<std::int32_t> open_;  // indexes into blocks_, innermost last
+  std::vector<std::int32_t> open_;     // open blocks (indexes into blocks_), innermost last
+  std::vector<std::int32_t> noElse_;   // the open blocks that have no else yet
+  std::vector<std::int32_t> whiles_;   // the open while-blocks
   std::vector<LoopJump> loopJumps_;
 };
 
