@@ -92,7 +92,7 @@ void Arena::AddFront(ArenaObject* obj) {
   obj->in_list_ = true;
   obj->world_ = this;
   ++object_count_;
-  if (obj->kind() == ObjectKind::Robot) LinkRobotFront(static_cast<Robot*>(obj));
+  if (auto* robot = dynamic_cast<Robot*>(obj)) LinkRobotFront(robot);
 }
 
 void Arena::AddBack(ArenaObject* obj) {
@@ -102,7 +102,7 @@ void Arena::AddBack(ArenaObject* obj) {
   obj->in_list_ = true;
   obj->world_ = this;
   ++object_count_;
-  if (obj->kind() == ObjectKind::Robot) LinkRobotBack(static_cast<Robot*>(obj));
+  if (auto* robot = dynamic_cast<Robot*>(obj)) LinkRobotBack(robot);
 }
 
 void Arena::InsertBefore(ArenaObject* obj, ArenaObject* existing) {
@@ -117,10 +117,10 @@ void Arena::InsertBefore(ArenaObject* obj, ArenaObject* existing) {
   obj->in_list_ = true;
   obj->world_ = this;
   ++object_count_;
-  if (obj->kind() == ObjectKind::Robot) {
-    auto* robot = static_cast<Robot*>(obj);
-    if (existing->kind() == ObjectKind::Robot && static_cast<Robot*>(existing)->in_robot_list_)
-      LinkRobotBefore(robot, static_cast<Robot*>(existing));
+  if (auto* robot = dynamic_cast<Robot*>(obj)) {
+    auto* existing_robot = dynamic_cast<Robot*>(existing);
+    if (existing_robot != nullptr && existing_robot->in_robot_list_)
+      LinkRobotBefore(robot, existing_robot);
     else
       LinkRobotFront(robot);
   }
@@ -134,7 +134,9 @@ void Arena::Remove(ArenaObject* obj) {
   obj->prev_ = obj->next_ = nullptr;
   obj->in_list_ = false;
   --object_count_;
-  if (obj->kind() == ObjectKind::Robot) UnlinkRobot(static_cast<Robot*>(obj));
+  // A robot being destroyed has already unlinked itself (~Robot), so the
+  // cast only fails for objects that are no robots.
+  if (auto* robot = dynamic_cast<Robot*>(obj)) UnlinkRobot(robot);
 }
 
 Robot* Arena::NextRobot(const Robot* robot) { return robot->robot_next_; }

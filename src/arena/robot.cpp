@@ -1,10 +1,15 @@
 #include "arena/robot.h"
 
+#include "arena/arena.h"
 #include "arena/tolerance.h"
 
 namespace tw {
 
 Robot::Robot() : Mover(ObjectKind::Robot, RobotRadius) {}
+
+Robot::~Robot() {
+  if (in_list() && world_ != nullptr) world_->Remove(this);
+}
 
 void Robot::ResetBody() {
   rotation_.Reset();

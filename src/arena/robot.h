@@ -17,6 +17,9 @@ namespace tw {
 class Robot : public Mover {
  public:
   Robot();
+  // Unlinks itself while it is still a Robot, so that the robot list is left
+  // intact.
+  ~Robot() override;
 
   // ---- Overrides -----------------------------------------------------------
   // Resets motion and rotation and takes the rules' options for a new match.

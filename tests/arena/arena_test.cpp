@@ -122,6 +122,19 @@ TEST(Arena, CursorWalksTheTurnOrderAndSkipsRemovedObjects) {
   EXPECT_TRUE(arena.CursorAtEnd());
 }
 
+TEST(Arena, RobotDestroyedWhileLinkedLeavesTheRobotListIntact) {
+  Arena arena(400, 400, 1);
+  TestRobot first, last;
+  arena.AddBack(&first);
+  {
+    TestRobot middle;
+    arena.AddBack(&middle);
+    arena.AddBack(&last);
+  }
+  EXPECT_EQ(Robots(arena), (std::vector<ArenaObject*>{&first, &last}));
+  EXPECT_EQ(arena.robot_count(), 2);
+}
+
 TEST(Arena, ObjectsOutliveOrPredeceaseTheArenaSafely) {
   TestRobot survivor;
   {
