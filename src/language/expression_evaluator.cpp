@@ -171,6 +171,14 @@ class Evaluation {
     return result;
   }
 
+  // The single operand of a subexpression that holds nothing else.
+  const Step* LoneOperand(std::uint32_t index) const {
+    const Subexpression& sub = code_.subs[index];
+    if (sub.steps_end - sub.steps_begin != 1) return nullptr;
+    const Step& s = code_.steps[sub.steps_begin];
+    return s.kind == StepKind::Operand ? &s : nullptr;
+  }
+
   Value Overflow(int base, int count) {
     ClearEntries(base, count);
     Report(ErrorCode::ExpressionOverflow);
@@ -209,7 +217,17 @@ class Evaluation {
         break;
       }
       case OperandKind::Group:
-        out = Sub(s.sub, nested);
+        if (const Step* only = LoneOperand(s.sub)) {
+          // The precedence parentheses put most operands alone in a group:
+          // read it straight into place, taking the entry it would take.
+          if (nested >= kEvalStackSize) {
+            out = Overflow(nested, 0);
+          } else {
+            Operand(*only, nested + 1, out);
+          }
+        } else {
+          out = Sub(s.sub, nested);
+        }
         if (s.missing_close) Report(ErrorCode::ParseError);
         break;
       case OperandKind::Function: {
