@@ -14,7 +14,8 @@
 
 namespace tw {
 
-// Binds every section of a program that compiled without a fatal error.
+// Binds every section of a program that compiled without a fatal error, once:
+// it consumes the compiled statements and inserts init's marker instruction.
 // Errors go to `sink`; the program may be used only if none was fatal.
 // Sorting the registrations by priority is the interpreter's part, done when
 // it takes the program over.
