@@ -425,7 +425,7 @@ void Variable::ReadRecord(BinaryReader& in, int depth) {
   if (has_properties > 1) throw StreamError("bad property flag");
   if (has_properties) {
     properties_ = std::make_unique<NameTable>(property_names_, property_names_, counter_);
-    properties_->ReadRecord(in, depth + 1);
+    properties_->ReadRecord(in, depth);  // its entries are the next level
   }
   capacity_ = in.U32();
   if (capacity_ != 0) {

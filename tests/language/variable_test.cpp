@@ -318,10 +318,15 @@ TEST_F(VariableTest, CopiesBetweenRobotsMatchPropertiesByName) {
   EXPECT_NE(other_names.Find("gamma"), names_.Find("gamma"));
 }
 
-// A chain as deep as the limit allows must survive every recursive operation.
-TEST_F(VariableTest, DeepestPossibleChain) {
+// Chains as deep as the limit allows (through elements or through
+// properties) must survive every recursive operation and a save.
+class DeepChainTest : public VariableTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeepChainTest, DeepestPossibleChain) {
   Variable* cur = &a_;
-  for (std::uint32_t i = 0; i < kMaxSubElements; ++i) cur = &cur->ElementForWrite(N(0));
+  for (std::uint32_t i = 0; i < kMaxSubElements; ++i) {
+    cur = GetParam() ? &cur->ElementForWrite(N(0)) : &cur->CreateProperty("p");
+  }
   cur->SetNumber(7);
   ExpectCounted(a_);
   b_.CopyDeep(a_);
@@ -335,6 +340,8 @@ TEST_F(VariableTest, DeepestPossibleChain) {
   ExpectCounted(c);
   a_.Clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(ElementsOrProperties, DeepChainTest, ::testing::Bool());
 
 // A read-only object in the shape of a statistic: match figure (element 0)
 // and game figure (element 1), each an array over three opponents, plus one
