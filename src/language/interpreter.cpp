@@ -1,0 +1,388 @@
+#include "language/interpreter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "language/stack_object.h"
+
+namespace tw {
+
+Interpreter::Interpreter(GlobalStore& globals, RobotHost& host, RobotDialogs& dialogs,
+                         InterpreterSettings& settings)
+    : globals_(globals),
+      host_(host),
+      dialogs_(dialogs),
+      settings_(settings),
+      result_(&globals.PropertyNames()),
+      stack_(std::make_unique<StackObject>(*this)) {
+  frames_.reserve(16);
+  ResetForGame();
+}
+
+Interpreter::~Interpreter() = default;
+
+void Interpreter::Load(Program program) {
+  program_ = std::move(program);
+  std::size_t slots = kEventSlotCount + program_.sections.size();
+  if (program_.registrations.size() < slots) program_.registrations.resize(slots);
+  stack_->Rebuild();
+  ResortRegistrations();
+  ResetForGame();
+}
+
+void Interpreter::ResetForMatch() {
+  silenced_.clear();
+  ignored_.clear();
+  result_.Clear();
+}
+
+void Interpreter::ResetForGame() {
+  depth_ = 0;
+  if (!program_.sections.empty()) {
+    PushFrame(SectionKind::Init, SectionKind::Init, -1, kInitPriority, 0);
+  }
+  for (auto& reg : program_.registrations) {
+    if (reg) {
+      reg->enabled = false;
+      reg->active = false;
+    }
+  }
+  for (Section& section : program_.sections) section.started = 0;
+  blocking_ = true;
+  endRun_ = finished_ = resume_ = false;
+  dead_ = false;
+  current_ = nullptr;
+}
+
+// ---- frames and events -----------------------------------------------------
+
+void Interpreter::PushFrame(SectionKind type, SectionKind event, std::int32_t registration,
+                            double priority, std::int32_t section) {
+  if (depth_ == frames_.size()) frames_.emplace_back();
+  Frame& f = frames_[depth_++];
+  f.section = section;
+  f.index = -1;
+  f.type = type;
+  f.event = event;
+  f.priority = priority;
+  f.registration = registration;
+  f.turnPushed = host_.Turn();
+  f.firstWait = WaitCode::None;
+  f.secondWait = WaitCode::None;
+  f.waiting = false;
+  ++pushes_;
+  if (depth_ > kMaxFrameDepth) RaiseError(ErrorCode::GosubOverflow);
+}
+
+bool Interpreter::ConditionTrue(Registration& reg) {
+  switch (reg.kind) {
+    case SectionKind::Core: return true;
+    case SectionKind::Ascan: return host_.WaitQuantity(WaitCode::Moving) != 0;
+    case SectionKind::CldRobot: return host_.EventState(EventVariable::CldRobot) != 0;
+    case SectionKind::CldMissile: return host_.EventState(EventVariable::CldMissile) != 0;
+    case SectionKind::CldCookie: return host_.EventState(EventVariable::CldCookie) != 0;
+    case SectionKind::CldMine: return host_.EventState(EventVariable::CldMine) != 0;
+    case SectionKind::CldWall: return host_.EventState(EventVariable::CldWall) != 0;
+    case SectionKind::DtcRobot: return host_.EventState(EventVariable::DtcRobot) != 0;
+    case SectionKind::DtcCookie: return host_.EventState(EventVariable::DtcCookie) != 0;
+    case SectionKind::DtcMine: return host_.EventState(EventVariable::DtcMine) != 0;
+    case SectionKind::DtcWall: return host_.EventState(EventVariable::DtcWall) != 0;
+    case SectionKind::Ping: return host_.EventState(EventVariable::Ping) != 0;
+    case SectionKind::Radio: return host_.EventState(EventVariable::Radio) != 0;
+    case SectionKind::Custom: {
+      Value v = EvaluateValue(reg.condition, *this);
+      return v.IsNumber() && std::fabs(v.AsNumber()) > Eps;
+    }
+    default: return false;
+  }
+}
+
+bool Interpreter::CheckEvents() {
+  double p = depth_ ? frames_[depth_ - 1].priority : kEmptyStackPriority;
+  for (std::int32_t slot : sorted_.Sorted()) {
+    Registration& reg = *program_.registrations[static_cast<std::size_t>(slot)];
+    if (!(PriorityKey(reg.priority) < p)) break;
+    if (reg.active || !reg.enabled) continue;
+    // Enabled by its events command before any registration command ran: it
+    // names no section, so there is nothing to start.
+    if (reg.section < 0 || static_cast<std::size_t>(reg.section) >= program_.sections.size()) continue;
+    if (!ConditionTrue(reg)) continue;
+    reg.active = true;
+    PushFrame(reg.kind, reg.kind, slot, reg.priority, reg.section);
+    return true;
+  }
+  return false;
+}
+
+void Interpreter::ConsumeEvent(SectionKind kind) {
+  auto clear = [&](EventVariable v) { host_.SetEventState(v, 0); };
+  auto decrement = [&](EventVariable v) {
+    std::int32_t n = host_.EventState(v);
+    if (n != 0) host_.SetEventState(v, n - 1);
+  };
+  switch (kind) {
+    case SectionKind::CldRobot: clear(EventVariable::CldRobot); break;
+    case SectionKind::CldMissile: clear(EventVariable::CldMissile); break;
+    case SectionKind::CldCookie: clear(EventVariable::CldCookie); break;
+    case SectionKind::CldMine: clear(EventVariable::CldMine); break;
+    case SectionKind::CldWall: clear(EventVariable::CldWall); break;
+    case SectionKind::Ping: clear(EventVariable::Ping); break;
+    case SectionKind::Radio: clear(EventVariable::Radio); break;
+    case SectionKind::DtcRobot: decrement(EventVariable::DtcRobot); break;
+    case SectionKind::DtcCookie: decrement(EventVariable::DtcCookie); break;
+    case SectionKind::DtcMine: decrement(EventVariable::DtcMine); break;
+    case SectionKind::DtcWall: decrement(EventVariable::DtcWall); break;
+    default: break;
+  }
+}
+
+void Interpreter::FinishTop() {
+  Frame& f = frames_[depth_ - 1];
+  ConsumeEvent(f.type);
+  f.index = -1;
+  bool gosub = f.type == SectionKind::Gosub;
+  if (!gosub && f.registration >= 0) program_.registrations[static_cast<std::size_t>(f.registration)]->active = false;
+  --depth_;
+  if (gosub) resume_ = true;
+}
+
+void Interpreter::FinishCurrentFrame() {
+  // As if the section had ended: the next advance runs off its end, so the
+  // events are checked after `return` exactly as after a last instruction.
+  Frame& f = Top();
+  f.index = static_cast<std::int32_t>(program_.sections[static_cast<std::size_t>(f.section)].instructions.size()) - 1;
+  finished_ = true;
+}
+
+bool Interpreter::Blocked(Frame& frame) {
+  if (frame.firstWait != WaitCode::None && host_.WaitQuantity(frame.firstWait) != 0) return true;
+  if (frame.secondWait != WaitCode::None && host_.WaitQuantity(frame.secondWait) != 0) return true;
+  if (frame.waiting) {
+    const auto& ins = program_.sections[static_cast<std::size_t>(frame.section)].instructions;
+    if (frame.index >= 0 && static_cast<std::size_t>(frame.index) < ins.size()) {
+      current_ = const_cast<Instruction*>(&ins[static_cast<std::size_t>(frame.index)]);
+    }
+    if (!EvaluateCondition(frame.waitCondition, *this)) return true;
+    frame.waiting = false;
+  }
+  return false;
+}
+
+std::uint32_t Interpreter::FrameLine(const Frame& frame) const {
+  if (frame.index < 0 || frame.section < 0 ||
+      static_cast<std::size_t>(frame.section) >= program_.sections.size()) {
+    return 0;
+  }
+  const auto& ins = program_.sections[static_cast<std::size_t>(frame.section)].instructions;
+  if (static_cast<std::size_t>(frame.index) >= ins.size()) return 0;
+  return ins[static_cast<std::size_t>(frame.index)].line;
+}
+
+// ---- running ---------------------------------------------------------------
+
+Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
+  const std::size_t fi = depth_ - 1;
+  endRun_ = finished_ = resume_ = false;
+  frames_[fi].firstWait = WaitCode::None;
+  frames_[fi].secondWait = WaitCode::None;
+  Section& section = program_.sections[static_cast<std::size_t>(frames_[fi].section)];
+  const auto count = static_cast<std::int32_t>(section.instructions.size());
+  for (;;) {
+    // frames_ may grow while an instruction runs: index it afresh each time.
+    if (++frames_[fi].index >= count) return RunStop::Finished;
+    Instruction& ins = section.instructions[static_cast<std::size_t>(frames_[fi].index)];
+    current_ = &ins;
+    if (++executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
+    Execute(ins);
+    switch (check) {
+      case EventCheck::Never:
+        if (endRun_) return RunStop::EndRun;
+        break;
+      case EventCheck::AfterEndRun:
+        if (endRun_) return RunStop::EndRun;
+        if (CheckEvents()) return RunStop::Preempted;
+        break;
+      case EventCheck::BeforeEndRun:
+        if (CheckEvents()) return RunStop::Preempted;
+        if (endRun_) return RunStop::EndRun;
+        break;
+    }
+  }
+}
+
+bool Interpreter::Runaway() const {
+  // Frames of empty sections run no instruction, so the instruction budget
+  // cannot stop a program whose handlers keep starting each other; bound the
+  // frames one turn may start by the same budget.
+  return pushes_ > 2ull * settings_.maxInstructions + 16;
+}
+
+void Interpreter::RunLegacyTurn() {
+  for (;;) {
+    // Step 1: events; then the turn is over with no frame or a blocked one.
+    bool pushedFirst = CheckEvents();
+    if (depth_ == 0 || Runaway()) return;
+    if (Blocked(Top())) return;
+    // Steps 3 to 5.
+    for (;;) {
+      RunStop stop = RunTop(EventCheck::AfterEndRun);
+      if (stop == RunStop::Preempted) continue;
+      if (stop == RunStop::Finished) {
+        FinishTop();
+        if (!pushedFirst) break;  // back to step 1
+        if (resume_ && depth_ > 0) continue;
+        return;
+      }
+      if (resume_) continue;  // gosub(
+      return;
+    }
+  }
+}
+
+void Interpreter::RunTurnMode() {
+  CheckEvents();
+  if (depth_ == 0) return;
+  for (;;) {
+    if (Runaway() || Blocked(Top())) return;
+    RunStop stop = RunTop(EventCheck::BeforeEndRun);
+    if (stop == RunStop::Preempted) continue;
+    if (stop == RunStop::EndRun) {
+      if (resume_) continue;
+      return;
+    }
+    const Frame& done = Top();
+    const std::int32_t registration = done.registration;
+    const bool pushedThisTurn = done.turnPushed == host_.Turn();
+    FinishTop();
+    if (CheckEvents()) {
+      // A handler that finished in the turn it started is not run again in
+      // that turn, even when its condition is still true.
+      if (registration >= 0 && Top().registration == registration && pushedThisTurn) {
+        Frame& again = Top();
+        again.index = -1;
+        program_.registrations[static_cast<std::size_t>(registration)]->active = false;
+        --depth_;
+        return;
+      }
+    } else if (depth_ == 0) {
+      return;
+    }
+  }
+}
+
+void Interpreter::RunTurn() {
+  executed_ = 0;
+  pushes_ = 0;
+  dead_ = false;
+  try {
+    if (legacy_) RunLegacyTurn(); else RunTurnMode();
+  } catch (const RobotKilled&) {
+    // The host has taken the robot's energy; the rest of the turn is abandoned.
+  }
+  current_ = nullptr;
+}
+
+void Interpreter::RunDead() {
+  if (program_.deadSection < 0 || static_cast<std::size_t>(program_.deadSection) >= program_.sections.size() ||
+      program_.sections.empty() || program_.sections[0].started == 0) {
+    return;
+  }
+  executed_ = 0;
+  pushes_ = 0;
+  depth_ = 0;
+  dead_ = true;
+  try {
+    PushFrame(SectionKind::Dead, SectionKind::Dead, -1, kDeadPriority, program_.deadSection);
+    // Nothing has a priority below 0, so no event is checked; only gosub and
+    // return change the frame on top.
+    while (depth_ > 0) {
+      if (RunTop(EventCheck::Never) == RunStop::Finished) FinishTop();
+    }
+  } catch (const RobotKilled&) {
+  }
+  dead_ = false;
+  current_ = nullptr;
+}
+
+// ---- errors and actions ----------------------------------------------------
+
+void Interpreter::Kill() {
+  host_.KillByError();
+  throw RobotKilled{};
+}
+
+void Interpreter::RaiseError(ErrorCode code, std::string detail, std::optional<std::uint32_t> line) {
+  ErrorRecord record(code, line.value_or(CurrentLine()), std::move(detail));
+  const bool fatal = record.IsFatal();
+  errors_.Add(record);
+  if (settings_.errorMode) {
+    if (settings_.alwaysKill || fatal) Kill();
+    return;
+  }
+  for (const ErrorRecord& r : ignored_) {
+    if (r.Code() == record.Code() && r.Line() == record.Line()) return;
+  }
+  std::string header = host_.RobotName();
+  header += "\r\n";
+  header += host_.ProgramPath();
+  RobotDialogs::ErrorAnswer answer = dialogs_.ShowRobotError(header, record, !fatal);
+  if (answer.pause) host_.RequestPause();
+  switch (answer.choice) {
+    case RobotDialogs::ErrorChoice::Kill:
+      Kill();
+    case RobotDialogs::ErrorChoice::Ignore:
+      if (fatal) Kill();
+      ignored_.push_back(std::move(record));
+      return;
+    case RobotDialogs::ErrorChoice::Done:
+      if (fatal) Kill();
+      return;
+  }
+}
+
+void Interpreter::ActionDone(const ActionOutcome& outcome) {
+  switch (outcome.turn) {
+    case ActionOutcome::Turn::GoesOn:
+      return;
+    case ActionOutcome::Turn::AlwaysEnds:
+      endRun_ = true;
+      return;
+    case ActionOutcome::Turn::EndsInLegacyMode:
+      if (outcome.started && legacy_) endRun_ = true;
+      return;
+    case ActionOutcome::Turn::Waits:
+      if (!outcome.started) return;
+      if (blocking_) {
+        Frame& f = Top();
+        f.firstWait = outcome.firstWait;
+        f.secondWait = outcome.secondWait;
+        endRun_ = true;
+      } else if (legacy_) {
+        endRun_ = true;
+      }
+      return;
+  }
+}
+
+// ---- system variables and output ------------------------------------------
+
+SysVarRead Interpreter::ReadSystemVariable(std::uint8_t id) {
+  switch (static_cast<SysVarId>(id)) {
+    case SysVarId::Line: return SysVarRead(Value::Number(CurrentLine()));
+    case SysVarId::Stack: return SysVarRead(stack_->Root());
+    case SysVarId::Result: return SysVarRead(&result_);
+    default: return host_.ReadSystemVariable(id);
+  }
+}
+
+void Interpreter::PrintLine(int level, std::string_view text) {
+  char prefix[32];
+  int n = std::snprintf(prefix, sizeof prefix, "%4lu: ",
+                        static_cast<unsigned long>(static_cast<std::uint32_t>(host_.Turn())));
+  line_.assign(prefix, static_cast<std::size_t>(n));
+  line_.append(static_cast<std::size_t>(2 * level), ' ');
+  line_.append(text);
+  output_.Add(line_);
+}
+
+}  // namespace tw

@@ -1,0 +1,208 @@
+#pragma once
+// A robot's runner. Once per robot turn the simulation calls RunTurn; the
+// interpreter executes instructions of the program until the turn is over,
+// switching to the registered event section with the most urgent priority
+// whenever an event condition becomes true at an instruction boundary.
+//
+// The interpreter owns the compiled program, the frame stack, `_result`, the
+// robot's error and output lists and the run-time error decisions (silenced
+// message-box lines, ignored errors). It reaches the robot only through
+// RobotHost and the user only through RobotDialogs.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "language/binary_stream.h"
+#include "language/error_code.h"
+#include "language/error_list.h"
+#include "language/error_record.h"
+#include "language/expression_evaluator.h"
+#include "language/frame.h"
+#include "language/global_store.h"
+#include "language/interpreter_settings.h"
+#include "language/output_list.h"
+#include "language/program.h"
+#include "language/registration_list.h"
+#include "language/robot_host.h"
+#include "language/variable.h"
+
+namespace tw {
+
+class StackObject;
+
+class Interpreter final : public EvalContext {
+ public:
+  // `globals`, `host`, `dialogs` and `settings` must outlive the interpreter.
+  Interpreter(GlobalStore& globals, RobotHost& host, RobotDialogs& dialogs,
+              InterpreterSettings& settings);
+  ~Interpreter() override;
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  // ---- life cycle ----
+  // Takes a compiled and bound program, sorts its registrations and resets to
+  // the start state (ResetForGame).
+  void Load(Program program);
+  Program& GetProgram() { return program_; }
+  const Program& GetProgram() const { return program_; }
+  // The match's turn mode, chosen when a match starts: the legacy runner ends
+  // the run at every action that did something.
+  void SetLegacyTurnMode(bool legacy) { legacy_ = legacy; }
+  bool LegacyTurnMode() const { return legacy_; }
+  // A new match: the silenced message-box lines and the ignored errors are
+  // forgotten, `_result` cleared.
+  void ResetForMatch();
+  // Every game start: only the init frame, from its first instruction;
+  // registrations disabled and inactive; blocking on; started counters 0.
+  void ResetForGame();
+
+  // ---- running ----
+  // One robot turn, with the runner of the turn mode. A run-time error that
+  // kills the robot ends the turn (the host has been told by KillByError).
+  void RunTurn();
+  // At the robot's death: runs the section named dead, if there is one and
+  // init has started, to its end without events.
+  void RunDead();
+
+  // The run-time error path: records the error and shows it or decides by
+  // the settings. Returns when the program goes on; throws RobotKilled when
+  // the robot is killed. `line` defaults to the current instruction's line.
+  void RaiseError(ErrorCode code, std::string detail = {},
+                  std::optional<std::uint32_t> line = std::nullopt);
+  // After every action command: whether the run ends and the frame waits.
+  void ActionDone(const ActionOutcome& outcome);
+
+  // Pushes a frame for the first registration more urgent than the top frame
+  // whose condition is true; returns whether it did.
+  bool CheckEvents();
+  // 45010 beyond 2000 frames (the frame is pushed anyway).
+  void PushFrame(SectionKind type, SectionKind event, std::int32_t registration, double priority,
+                 std::int32_t section);
+
+  // ---- state the robot shows, dumps and saves ----
+  Variable& Result() { return result_; }
+  const Variable& Result() const { return result_; }
+  ErrorList& Errors() { return errors_; }
+  const ErrorList& Errors() const { return errors_; }
+  OutputList& Output() { return output_; }
+  const OutputList& Output() const { return output_; }
+  // Source lines whose message boxes the user silenced with "&Ignore".
+  std::vector<std::int32_t>& SilencedLines() { return silenced_; }
+  const std::vector<std::int32_t>& SilencedLines() const { return silenced_; }
+  // Errors the user chose to ignore; compared by (code, line).
+  std::vector<ErrorRecord>& IgnoredErrors() { return ignored_; }
+  const std::vector<ErrorRecord>& IgnoredErrors() const { return ignored_; }
+
+  bool Blocking() const { return blocking_; }
+  void SetBlocking(bool on) { blocking_ = on; }
+  std::uint32_t Depth() const { return depth_; }
+  // Frame i from the top (0 = top), i < Depth().
+  const Frame& FrameFromTop(std::uint32_t i) const { return frames_[depth_ - 1 - i]; }
+  const RegistrationList& SortedRegistrations() const { return sorted_; }
+  // Source line of the instruction being executed (0 outside a run).
+  std::uint32_t CurrentLine() const { return current_ ? current_->line : 0; }
+  // The source line of a frame's current instruction, 0 before its first.
+  std::uint32_t FrameLine(const Frame& frame) const;
+  // Instructions executed by the current (or last) RunTurn or RunDead.
+  std::uint64_t InstructionsExecuted() const { return executed_; }
+
+  // Saved-state encoding (inside the robot's record of a saved match): turn
+  // mode, blocking, the sections, the registrations and the frame stack. Read
+  // replaces all of it and rejects damaged or hostile data with StreamError,
+  // leaving this interpreter as it was.
+  void WriteState(BinaryWriter& out) const;
+  void ReadState(BinaryReader& in);
+
+  // ---- EvalContext ----
+  GlobalStore& Globals() override { return globals_; }
+  SysVarRead ReadSystemVariable(std::uint8_t id) override;
+  void ReportError(ErrorCode code, std::string detail) override { RaiseError(code, std::move(detail)); }
+
+  // ---- for the commands (statements, event commands, library) ----
+  RobotHost& Host() { return host_; }
+  RobotDialogs& Dialogs() { return dialogs_; }
+  InterpreterSettings& Settings() { return settings_; }
+  Frame& Top() { return frames_[depth_ - 1]; }
+  bool InDeadSection() const { return dead_; }
+  // The three per-instruction flags.
+  void EndRun() { endRun_ = true; }
+  void FinishCurrentFrame();  // `return`
+  void Resume() { resume_ = true; }
+  // Sets the top frame's next instruction (a jump).
+  void JumpTo(std::int32_t instruction);
+  // Re-sorts the registration list (a priority changed).
+  void ResortRegistrations() { sorted_.Rebuild(program_.registrations); }
+
+  // Argument evaluation for the instruction being executed. Errors of the
+  // evaluation are reported on the way; the argument then yields Number 0.
+  const Value& ArgValue(Instruction& ins, int i);
+  // A Number argument: a String raises 45130 and reads as 0.
+  double ArgNumber(Instruction& ins, int i);
+  // A String argument: a Number raises 45160 and reads as empty text.
+  std::string_view ArgString(Instruction& ins, int i);
+  // A variable argument; `create` in the creating contexts. Null when the
+  // argument does not name a modifiable variable (45205 has been reported).
+  Variable* ArgVariable(Instruction& ins, int i, bool create);
+  // `_result` := v (its elements and properties stay).
+  void SetResult(const Value& v) { result_.AssignScalar(v); }
+  void SetResult(double v) { result_.SetNumber(v); }
+
+  // Appends a printed line: "%4lu: " turn, two blanks per level, the text.
+  void PrintLine(int level, std::string_view text);
+
+ private:
+  enum class RunStop { Finished, EndRun, Preempted };
+  enum class EventCheck { Never, AfterEndRun, BeforeEndRun };
+
+  void RunLegacyTurn();
+  void RunTurnMode();
+  RunStop RunTop(EventCheck check);
+  void Execute(Instruction& ins);
+  void RunStatement(Instruction& ins);
+  void RunActionCommand(Instruction& ins);
+  // The variable an argument names when it is nothing but a variable
+  // (subscripts and properties allowed), else null.
+  const Variable* NamedVariable(Instruction& ins, int i);
+  bool Blocked(Frame& frame);
+  void FinishTop();
+  void ConsumeEvent(SectionKind kind);
+  bool ConditionTrue(Registration& reg);
+  bool Runaway() const;
+  void Kill();
+
+  Program program_;
+  GlobalStore& globals_;
+  RobotHost& host_;
+  RobotDialogs& dialogs_;
+  InterpreterSettings& settings_;
+
+  Variable result_;
+  std::unique_ptr<StackObject> stack_;
+  ErrorList errors_;
+  OutputList output_;
+  std::vector<std::int32_t> silenced_;
+  std::vector<ErrorRecord> ignored_;
+
+  RegistrationList sorted_;
+  std::vector<Frame> frames_;  // frames_[0 .. depth_-1] are live, the rest kept for reuse
+  std::uint32_t depth_ = 0;
+  Instruction* current_ = nullptr;
+  bool legacy_ = false;
+  bool blocking_ = true;
+  bool dead_ = false;
+  bool endRun_ = false;
+  bool finished_ = false;
+  bool resume_ = false;
+  std::uint64_t executed_ = 0;
+  std::uint64_t pushes_ = 0;  // frames started in this run
+  Value args_[3];  // evaluated arguments of the current instruction
+  std::string line_;  // print buffer
+
+  friend class StackObject;
+  friend struct InterpreterStateIo;
+};
+
+}  // namespace tw
