@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "language/stack_object.h"
+#include "language/sys_var_table.h"
 
 namespace tw {
 
@@ -13,7 +14,9 @@ Interpreter::Interpreter(GlobalStore& globals, RobotHost& host, RobotDialogs& di
       host_(host),
       dialogs_(dialogs),
       settings_(settings),
-      result_(&globals.PropertyNames()),
+      result_(std::make_unique<Variable>(&globals.PropertyNames())),
+      scratch_(std::make_unique<Variable>(&globals.PropertyNames())),
+      scratch2_(std::make_unique<Variable>(&globals.PropertyNames())),
       stack_(std::make_unique<StackObject>(*this)) {
   frames_.reserve(16);
   ResetForGame();
@@ -27,13 +30,32 @@ void Interpreter::Load(Program program) {
   if (program_.registrations.size() < slots) program_.registrations.resize(slots);
   stack_->Rebuild();
   ResortRegistrations();
+  AttachPropertyNames();
   ResetForGame();
+}
+
+void Interpreter::AttachPropertyNames() {
+  // A Variable keeps the dictionary it was made with; rebuild `_result` on
+  // the store's current one, keeping its content (property tables are keyed
+  // by id, so the record carries over).
+  if (result_->PropertyNames() != &globals_.PropertyNames()) {
+    BinaryWriter out;
+    result_->Write(out);
+    auto fresh = std::make_unique<Variable>(&globals_.PropertyNames());
+    BinaryReader in(out.Bytes());
+    fresh->Read(in);
+    result_ = std::move(fresh);
+  }
+  if (scratch_->PropertyNames() != &globals_.PropertyNames()) {
+    scratch_ = std::make_unique<Variable>(&globals_.PropertyNames());
+    scratch2_ = std::make_unique<Variable>(&globals_.PropertyNames());
+  }
 }
 
 void Interpreter::ResetForMatch() {
   silenced_.clear();
   ignored_.clear();
-  result_.Clear();
+  result_->Clear();
 }
 
 void Interpreter::ResetForGame() {
@@ -370,7 +392,7 @@ SysVarRead Interpreter::ReadSystemVariable(std::uint8_t id) {
   switch (static_cast<SysVarId>(id)) {
     case SysVarId::Line: return SysVarRead(Value::Number(CurrentLine()));
     case SysVarId::Stack: return SysVarRead(stack_->Root());
-    case SysVarId::Result: return SysVarRead(&result_);
+    case SysVarId::Result: return SysVarRead(result_.get());
     default: return host_.ReadSystemVariable(id);
   }
 }

@@ -27,6 +27,7 @@
 #include "language/program.h"
 #include "language/registration_list.h"
 #include "language/robot_host.h"
+#include "language/sys_var_object.h"
 #include "language/variable.h"
 
 namespace tw {
@@ -83,8 +84,8 @@ class Interpreter final : public EvalContext {
                  std::int32_t section);
 
   // ---- state the robot shows, dumps and saves ----
-  Variable& Result() { return result_; }
-  const Variable& Result() const { return result_; }
+  Variable& Result() { return *result_; }
+  const Variable& Result() const { return *result_; }
   ErrorList& Errors() { return errors_; }
   const ErrorList& Errors() const { return errors_; }
   OutputList& Output() { return output_; }
@@ -112,7 +113,9 @@ class Interpreter final : public EvalContext {
   // Saved-state encoding (inside the robot's record of a saved match): turn
   // mode, blocking, the sections, the registrations and the frame stack. Read
   // replaces all of it and rejects damaged or hostile data with StreamError,
-  // leaving this interpreter as it was.
+  // leaving this interpreter as it was. Read it after the robot's GlobalStore:
+  // it also re-attaches `_result` (read earlier in the record) to the
+  // store's property names, which reading the store replaced.
   void WriteState(BinaryWriter& out) const;
   void ReadState(BinaryReader& in);
 
@@ -146,9 +149,27 @@ class Interpreter final : public EvalContext {
   // A variable argument; `create` in the creating contexts. Null when the
   // argument does not name a modifiable variable (45205 has been reported).
   Variable* ArgVariable(Instruction& ins, int i, bool create);
+  // An argument read as a whole: the user variable it names, a node of a
+  // read-only system-variable object, or else its plain value.
+  struct Tree {
+    const Variable* variable = nullptr;
+    SysNode node;
+    const Value* value = nullptr;
+  };
+  Tree ArgTree(Instruction& ins, int i);
+  // Cleared variables the commands use as scratch values.
+  Variable& Scratch() {
+    scratch_->Clear();
+    return *scratch_;
+  }
+  Variable& SecondScratch() {
+    scratch2_->Clear();
+    return *scratch2_;
+  }
+
   // `_result` := v (its elements and properties stay).
-  void SetResult(const Value& v) { result_.AssignScalar(v); }
-  void SetResult(double v) { result_.SetNumber(v); }
+  void SetResult(const Value& v) { result_->AssignScalar(v); }
+  void SetResult(double v) { result_->SetNumber(v); }
 
   // Appends a printed line: "%4lu: " turn, two blanks per level, the text.
   void PrintLine(int level, std::string_view text);
@@ -172,6 +193,7 @@ class Interpreter final : public EvalContext {
   bool ConditionTrue(Registration& reg);
   bool Runaway() const;
   void Kill();
+  void AttachPropertyNames();
 
   Program program_;
   GlobalStore& globals_;
@@ -179,7 +201,11 @@ class Interpreter final : public EvalContext {
   RobotDialogs& dialogs_;
   InterpreterSettings& settings_;
 
-  Variable result_;
+  // Held by pointer so that they can be rebuilt on the store's property
+  // names after a saved match replaced them (AttachPropertyNames).
+  std::unique_ptr<Variable> result_;
+  std::unique_ptr<Variable> scratch_;
+  std::unique_ptr<Variable> scratch2_;
   std::unique_ptr<StackObject> stack_;
   ErrorList errors_;
   OutputList output_;

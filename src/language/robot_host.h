@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "language/sys_var_read.h"
+#include "language/expression_evaluator.h"
 #include "language/value.h"
 
 namespace tw {

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "language/command_runners.h"
+#include "language/compiled_text.h"
+#include "language/name_table.h"
 #include "language/interpreter.h"
 
 namespace tw {
@@ -55,6 +57,48 @@ std::string_view Interpreter::ArgString(Instruction& ins, int i) {
 Variable* Interpreter::ArgVariable(Instruction& ins, int i, bool create) {
   if (static_cast<std::size_t>(i) >= ins.args.size()) return nullptr;
   return EvaluateVariable(ins.args[static_cast<std::size_t>(i)], *this, create);
+}
+
+const Variable* Interpreter::NamedVariable(Instruction& ins, int i) {
+  // Only a whole global (a resolved reference or a bare name): a subscripted
+  // value argument must read its element, not grow the array as a variable
+  // argument would.
+  if (static_cast<std::size_t>(i) >= ins.args.size()) return nullptr;
+  const std::string& t = ins.args[static_cast<std::size_t>(i)].text;
+  NameTable& table = globals_.Globals();
+  const Variable* v = nullptr;
+  if (t.size() == 4 && static_cast<unsigned char>(t[0]) == text::kReference &&
+      static_cast<unsigned char>(t[1]) == text::kUserReference) {
+    v = table.TryGet(text::DecodeUserReference(static_cast<unsigned char>(t[2]), static_cast<unsigned char>(t[3])));
+  } else if (!t.empty() && ((t[0] >= 'a' && t[0] <= 'z') || t[0] == '_')) {
+    for (char c : t) {
+      if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return nullptr;
+    }
+    const int id = table.Find(t);
+    if (id >= 0) v = table.TryGet(static_cast<NameId>(id));
+  }
+  return (v != nullptr && !v->IsLiteral()) ? v : nullptr;
+}
+
+Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
+  Tree tree;
+  if (static_cast<std::size_t>(i) < ins.args.size()) {
+    const std::string& t = ins.args[static_cast<std::size_t>(i)].text;
+    if (t.size() == 2 && static_cast<unsigned char>(t[0]) == text::kReference) {
+      SysVarRead read = ReadSystemVariable(static_cast<std::uint8_t>(t[1]));
+      if (read.variable) {
+        tree.variable = read.variable;
+        return tree;
+      }
+      if (read.node.object) {
+        tree.node = read.node;
+        return tree;
+      }
+    }
+    if ((tree.variable = NamedVariable(ins, i)) != nullptr) return tree;
+  }
+  tree.value = &ArgValue(ins, i);
+  return tree;
 }
 
 // ---- dispatch --------------------------------------------------------------

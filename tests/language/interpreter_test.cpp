@@ -1,0 +1,517 @@
+#include "language/interpreter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "interpreter_fixture.h"
+
+namespace tw::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string Num(int n) { return std::to_string(n); }
+
+class RunnerTest : public InterpreterTest {
+ protected:
+  // print(label) in compiled form.
+  void Print(ProgramBuilder& b, int section, const std::string& label) {
+    b.Add(section, opcode::kPrint, {Lit(label)});
+  }
+};
+
+// ---- priorities and preemption ----
+
+TEST_F(RunnerTest, MoreUrgentHandlerPreemptsInitAtTheNextInstruction) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int dtc = b.Section("dtc");
+  b.Add(init, opcode::kRegdtcrobot, {Num(dtc), "10"});
+  Print(b, init, "i1");
+  Print(b, init, "i2");
+  Print(b, dtc, "d");
+  Load(b);
+  host.Event(EventVariable::DtcRobot) = 2;
+  Turns(1);
+  EXPECT_THAT(Lines(), ElementsAre("d", "d", "i1", "i2"));
+  // Each finished dtcrobot handler used up one detection.
+  EXPECT_EQ(host.Event(EventVariable::DtcRobot), 0);
+}
+
+TEST_F(RunnerTest, EqualPriorityNeverPreemptsAndTiesGoBySlot) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int core = b.Section("core");
+  int dtc = b.Section("dtc");
+  b.Add(init, opcode::kRegcore, {Num(core)});
+  b.Add(init, opcode::kRegdtcrobot, {Num(dtc), "79999"});
+  Print(b, core, "k");
+  Print(b, dtc, "d");
+  Load(b);
+  host.Event(EventVariable::DtcRobot) = 1;
+  Turns(3);
+  // Core (slot 1) is tested before dtcrobot (slot 7) at equal priority and a
+  // running core is never preempted by an equal priority.
+  EXPECT_THAT(Lines(), ElementsAre("k", "k", "k"));
+}
+
+TEST_F(RunnerTest, HandlerPreemptsCoreButNotTheOtherWayRound) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int core = b.Section("core");
+  int hit = b.Section("hit");
+  b.Add(init, opcode::kRegcore, {Num(core)});
+  b.Add(init, opcode::kRegcldmissile, {Num(hit), "5"});
+  Print(b, core, "k1");
+  Print(b, core, "k2");
+  Print(b, hit, "h");
+  Load(b);
+  Turns(1);
+  host.Event(EventVariable::CldMissile) = 1;
+  // The collision arrives while core runs: it is taken after core's next instruction.
+  interp->RunTurn();
+  EXPECT_THAT(Lines(), ElementsAre("k1", "k2", "h", "k1", "k2"));
+  EXPECT_EQ(host.Event(EventVariable::CldMissile), 0);
+}
+
+TEST_F(RunnerTest, ActiveHandlerIsNotStartedAgainWhileItsConditionStaysTrue) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int bump = b.Section("bump");
+  b.Add(init, opcode::kRegcldrobot, {Num(bump), "3"});
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kEndturn);
+  Print(b, bump, "c1");
+  b.Add(bump, opcode::kEndturn);
+  Print(b, bump, "c2");
+  Load(b);
+  host.Event(EventVariable::CldRobot) = 1;
+  Turns(3);
+  EXPECT_THAT(Lines(), ElementsAre("c1", "c2"));
+}
+
+// ---- the two turn runners ----
+
+TEST_F(RunnerTest, CoreRunsOncePerTurnInBothTurnModes) {
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy);
+    ProgramBuilder b;
+    int init = b.Section("init");
+    int core = b.Section("core");
+    b.Add(init, opcode::kRegcore, {Num(core)});
+    b.Assign(core, "n", "n+1");
+    Load(b);
+    interp->SetLegacyTurnMode(legacy);
+    Turns(5);
+    EXPECT_EQ(Number("n"), 5);
+  }
+}
+
+TEST_F(RunnerTest, HandlerFinishedInItsOwnTurnIsNotRerunThatTurn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int scan = b.Section("scan");
+  b.Add(init, opcode::kRegcustom, {Num(scan), "7", "1"});
+  b.Assign(scan, "n", "n+1");
+  Load(b);
+  Turns(4);
+  // Once per turn; the first turn ran init, then the handler.
+  EXPECT_EQ(Number("n"), 4);
+}
+
+TEST_F(RunnerTest, LegacyModeEndsTheRunAtEveryActionThatDidSomething) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kBlocking, {"0"});
+  b.Add(init, opcode::kFire, {"3"});
+  b.Assign(init, "after", "1");
+  host.outcomes[opcode::kFire] = {true, ActionOutcome::Turn::EndsInLegacyMode};
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy);
+    Load(b);
+    interp->SetLegacyTurnMode(legacy);
+    globals.Globals().Clear();
+    interp->RunTurn();
+    EXPECT_EQ(Global("after").AsNumber(), legacy ? 0 : 1);
+  }
+  EXPECT_EQ(host.actions.size(), 2u);
+  EXPECT_EQ(host.actions[0].args[0].AsNumber(), 3);
+}
+
+// ---- blocking and waits ----
+
+TEST_F(RunnerTest, BlockingMoveSuspendsTheFrameUntilTheMoveIsDone) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kAhead, {"100"});
+  b.Assign(init, "after", "1");
+  host.outcomes[opcode::kAhead] = {true, ActionOutcome::Turn::Waits, WaitCode::Moving};
+  Load(b);
+  host.Quantity(WaitCode::Moving) = 1;
+  Turns(3);
+  EXPECT_EQ(Number("after"), 0);
+  host.Quantity(WaitCode::Moving) = 0;
+  Turns(1);
+  EXPECT_EQ(Number("after"), 1);
+}
+
+TEST_F(RunnerTest, NonBlockingMoveGoesOnInTheSameTurnUnlessLegacy) {
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy);
+    ProgramBuilder b;
+    int init = b.Section("init");
+    b.Add(init, opcode::kBlocking, {"0"});
+    b.Add(init, opcode::kAhead, {"100"});
+    b.Assign(init, "after", "1");
+    host.outcomes[opcode::kAhead] = {true, ActionOutcome::Turn::Waits, WaitCode::Moving};
+    host.Quantity(WaitCode::Moving) = 1;
+    Load(b);
+    interp->SetLegacyTurnMode(legacy);
+    globals.Globals().Clear();
+    interp->RunTurn();
+    EXPECT_EQ(Global("after").AsNumber(), legacy ? 0 : 1);
+  }
+}
+
+TEST_F(RunnerTest, ActionThatStartedNothingNeverWaits) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kAhead, {"0"});
+  b.Assign(init, "after", "1");
+  host.outcomes[opcode::kAhead] = {false, ActionOutcome::Turn::Waits, WaitCode::Moving};
+  host.Quantity(WaitCode::Moving) = 1;
+  Load(b);
+  interp->SetLegacyTurnMode(true);
+  interp->RunTurn();
+  EXPECT_EQ(Number("after"), 1);
+}
+
+TEST_F(RunnerTest, WaitforSuspendsWhileMoreUrgentEventsStillRun) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int bump = b.Section("bump");
+  b.Add(init, opcode::kRegcldrobot, {Num(bump), "3"});
+  b.Add(init, opcode::kWaitfor, {Eq("go", "1")});
+  b.Assign(init, "after", "1");
+  b.Assign(bump, "bumps", "bumps+1");
+  b.Assign(init, "go", "0");  // creates go from the start
+  Load(b);
+  globals.Globals().Create(globals.GlobalNames().FindOrAdd("go"));
+  Turns(2);
+  EXPECT_EQ(Number("after"), 0);
+  host.Event(EventVariable::CldRobot) = 1;
+  Turns(1);
+  EXPECT_EQ(Number("bumps"), 1);
+  EXPECT_EQ(Number("after"), 0);
+  globals.Globals().Get(static_cast<NameId>(globals.Globals().Find("go"))).SetNumber(1);
+  Turns(1);
+  EXPECT_EQ(Number("after"), 1);
+}
+
+TEST_F(RunnerTest, WaitforWithATrueConditionDoesNotEndTheTurn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kWaitfor, {"1"});
+  b.Assign(init, "after", "1");
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Number("after"), 1);
+}
+
+// ---- instruction budget ----
+
+TEST_F(RunnerTest, BudgetAllowsMaxInstructionsAndKillsOnTheNext) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kWhile, {"1"});
+  b.Assign(init, "x", "x+1");
+  b.Add(init, opcode::kEndwhile);
+  Load(b);
+  interp->RunTurn();
+  // The marker, then 33333 rounds of while, assignment, endwhile: 100000
+  // instructions; the 100001st is refused.
+  EXPECT_EQ(interp->InstructionsExecuted(), 100001u);
+  EXPECT_EQ(Number("x"), 33333);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45140u));
+  EXPECT_EQ(host.kills, 1);
+}
+
+TEST_F(RunnerTest, BudgetRestartsEveryTurn) {
+  settings.maxInstructions = 10;
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kWhile, {"1"});
+  b.Assign(init, "x", "x+1");
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kEndwhile);
+  Load(b);
+  Turns(50);
+  EXPECT_THAT(ErrorCodes(), IsEmpty());
+  EXPECT_EQ(Number("x"), 50);
+}
+
+// ---- gosub and the stack ----
+
+TEST_F(RunnerTest, StackInAGosubFromAHandlerShowsTheHandlersEvent) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int bump = b.Section("bump");
+  int sub = b.Section("sub");
+  b.Add(init, opcode::kRegcldrobot, {Num(bump), "3"});
+  b.Add(init, opcode::kEndturn);
+  b.Add(bump, opcode::kGosub, {Num(sub)});
+  b.Assign(sub, "ev", Sys(SysVarId::Stack) + "[0]._event");
+  b.Assign(sub, "name", Sys(SysVarId::Stack) + "[0]");
+  b.Assign(sub, "below", Sys(SysVarId::Stack) + "[1]._line");
+  b.Assign(sub, "depth", Sys(SysVarId::Stack));
+  b.Assign(sub, "line", Sys(SysVarId::Line));
+  Load(b);
+  Turns(1);
+  host.Event(EventVariable::CldRobot) = 1;
+  Turns(1);
+  EXPECT_EQ(Global("ev").Text(), "cldrobot");
+  EXPECT_EQ(Global("name").Text(), "sub");
+  EXPECT_EQ(Number("below"), 3);  // the gosub( line
+  EXPECT_EQ(Number("depth"), 3);  // init, bump, sub
+  EXPECT_EQ(Number("line"), 8);
+  EXPECT_EQ(host.Event(EventVariable::CldRobot), 0);
+}
+
+TEST_F(RunnerTest, ReturnEndsTheGosubFrameAndTheCallerGoesOn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int sub = b.Section("sub");
+  b.Add(init, opcode::kGosub, {Num(sub)});
+  b.Assign(init, "after", "1");
+  b.Assign(sub, "a", "1");
+  b.Add(sub, opcode::kReturn);
+  b.Assign(sub, "b", "1");
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Number("a"), 1);
+  EXPECT_EQ(Global("b").Text(), "<missing>");
+  EXPECT_EQ(Number("after"), 1);
+}
+
+TEST_F(RunnerTest, GosubRecursionBeyond2000FramesKills) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int sub = b.Section("sub");
+  b.Add(init, opcode::kGosub, {Num(sub)});
+  b.Assign(sub, "n", "n+1");
+  b.Add(sub, opcode::kGosub, {Num(sub)});
+  Load(b);
+  interp->RunTurn();
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45010u));
+  EXPECT_EQ(interp->Depth(), 2001u);
+  EXPECT_EQ(Number("n"), 2000);
+  EXPECT_EQ(host.kills, 1);
+}
+
+// ---- control flow ----
+
+TEST_F(RunnerTest, IfElseifElseTakesExactlyOneBranch) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kIf, {Eq("v", "1")});
+  Print(b, init, "one");
+  b.Add(init, opcode::kElseif, {Eq("v", "2")});
+  Print(b, init, "two");
+  b.Add(init, opcode::kElseif, {Eq("v", "3")});
+  Print(b, init, "three");
+  b.Add(init, opcode::kElse);
+  Print(b, init, "other");
+  b.Add(init, opcode::kEndif);
+  Print(b, init, "end");
+  for (int v = 1; v <= 4; ++v) {
+    Load(b);
+    globals.Globals().Create(globals.GlobalNames().FindOrAdd("v")).SetNumber(v);
+    interp->RunTurn();
+  }
+  EXPECT_THAT(Lines(), ElementsAre("one", "end", "two", "end", "three", "end", "other", "end"));
+}
+
+TEST_F(RunnerTest, BreakAndNextInsideAnIfInsideAWhile) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kWhile, {"1"});
+  b.Assign(init, "i", "i+1");
+  b.Add(init, opcode::kIf, {Eq("i", "2")});
+  b.Add(init, opcode::kNext);
+  b.Add(init, opcode::kEndif);
+  b.Add(init, opcode::kIf, {Eq("i", "4")});
+  b.Add(init, opcode::kBreak);
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "sum", "sum+i");
+  b.Add(init, opcode::kEndwhile);
+  b.Assign(init, "done", "1");
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Number("sum"), 4);  // 1 + 3
+  EXPECT_EQ(Number("done"), 1);
+}
+
+TEST_F(RunnerTest, StallSetsTheCountAndEndsTheTurn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kStall, {"2.5"});
+  b.Assign(init, "after", "1");
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(host.stall, 2);  // rint: half to even
+  EXPECT_EQ(Number("after"), 0);
+}
+
+// ---- the dead section ----
+
+TEST_F(RunnerTest, DeadSectionRunsOnlyAfterInitStarted) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int dead = b.Section("dead");
+  int sub = b.Section("sub");
+  b.Add(init, opcode::kEndturn);
+  b.Add(dead, opcode::kAhead, {"5"});
+  b.Add(dead, opcode::kEndturn);
+  b.Add(dead, opcode::kGosub, {Num(sub)});
+  b.Assign(dead, "last", "1");
+  b.Assign(sub, "inner", "1");
+  Load(b);
+  interp->RunDead();
+  EXPECT_EQ(Global("last").Text(), "<missing>");
+  interp->RunTurn();
+  interp->RunDead();
+  EXPECT_EQ(Number("inner"), 1);
+  EXPECT_EQ(Number("last"), 1);
+  EXPECT_TRUE(host.actions.empty());  // actions do nothing in the dead section
+  EXPECT_EQ(interp->Depth(), 0u);
+}
+
+// ---- the error path ----
+
+TEST_F(RunnerTest, ErrorModeDecidesBySeverityOrAlwaysKills) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kRegdtcrobot, {Num(init), "0"});  // 45080, fatal
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(host.kills, 1);
+
+  ProgramBuilder w;
+  int winit = w.Section("init");
+  w.Add(winit, opcode::kGetrandom, {"3000000000"});  // 45095, a warning
+  w.Assign(winit, "after", "1");
+  Load(w);
+  interp->RunTurn();
+  EXPECT_EQ(host.kills, 1);
+  EXPECT_EQ(Number("after"), 1);
+
+  settings.alwaysKill = true;
+  Load(w);
+  interp->RunTurn();
+  EXPECT_EQ(host.kills, 2);
+  EXPECT_TRUE(dialogs.errorsShown.empty());
+}
+
+TEST_F(RunnerTest, ErrorDialogIgnoreSilencesThatErrorOnThatLine) {
+  settings.errorMode = false;
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kWhile, {"1"});
+  b.Add(init, opcode::kGetrandom, {"3000000000"});
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kEndwhile);
+  Load(b);
+  dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Ignore, true});
+  Turns(3);
+  ASSERT_EQ(dialogs.errorsShown.size(), 1u);
+  EXPECT_TRUE(dialogs.ignoreOffered[0]);
+  EXPECT_EQ(dialogs.errorsShown[0].Line(), 2u);
+  EXPECT_EQ(host.pauses, 1);
+  EXPECT_EQ(interp->Errors().size(), 3u);  // still recorded every time
+  EXPECT_EQ(host.kills, 0);
+}
+
+TEST_F(RunnerTest, ErrorDialogDoneKillsAfterAFatalError) {
+  settings.errorMode = false;
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Add(init, opcode::kAssert, {Lit("text")});  // 45130
+  b.Assign(init, "after", "1");
+  Load(b);
+  dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Ignore, false});
+  interp->RunTurn();
+  EXPECT_FALSE(dialogs.ignoreOffered.at(0));
+  EXPECT_EQ(host.kills, 1);
+  EXPECT_EQ(Global("after").Text(), "<missing>");
+}
+
+// ---- event commands ----
+
+TEST_F(RunnerTest, RegistrationOutsideThePriorityRangeIsStoredAndReported) {
+  settings.errorMode = false;  // the dialog's Done kills after a fatal error
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int h = b.Section("h");
+  b.Add(init, opcode::kRegdtcmine, {Num(h), "70000.6"});
+  Load(b);
+  interp->RunTurn();
+  ASSERT_EQ(interp->Errors().size(), 1u);
+  EXPECT_EQ(interp->Errors()[0].CodeNumber(), 45080u);
+  EXPECT_EQ(interp->Errors()[0].Detail(), "value: 70001");
+  EXPECT_EQ(interp->GetProgram().registrations[9]->priority, 70001);
+  EXPECT_TRUE(interp->GetProgram().registrations[9]->enabled);
+}
+
+TEST_F(RunnerTest, EventsSwitchDisablesAndAnUnregisteredSlotWarns) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int h = b.Section("h");
+  b.Add(init, opcode::kRegping, {Num(h), "4"});
+  b.Add(init, opcode::kPingevents, {"0"});
+  b.Add(init, opcode::kRadioevents, {"1"});  // never registered: 45110
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kPingevents, {"1"});
+  b.Add(init, opcode::kEndturn);
+  b.Assign(h, "pinged", "pinged+1");
+  Load(b);
+  host.Event(EventVariable::Ping) = 1;
+  Turns(1);
+  EXPECT_EQ(Number("pinged"), 0);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45110u));
+  Turns(1);
+  EXPECT_EQ(Number("pinged"), 1);
+}
+
+TEST_F(RunnerTest, CustomEventFiresOnItsConditionAndPriorityChangesResort) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int a = b.Section("a");
+  int c = b.Section("c");
+  b.Add(init, opcode::kRegcustom, {Num(a), "20", Eq("flag", "1")});
+  b.Add(init, opcode::kRegcustom, {Num(c), "30", Eq("flag", "1")});
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kRegcustom, {Num(c), "10", Eq("flag", "1")});
+  b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kCustomevents, {Num(c), "0"});
+  b.Add(init, opcode::kEndturn);
+  Print(b, a, "a");
+  b.Assign(a, "flag", "0");
+  Print(b, c, "c");
+  b.Assign(c, "flag", "0");
+  b.Assign(init, "flag", "0");
+  Load(b);
+  auto setFlag = [&] { globals.Globals().Create(globals.GlobalNames().FindOrAdd("flag")).SetNumber(1); };
+  Turns(1);
+  setFlag();
+  Turns(1);  // a (20) before c (30); then c is re-registered at 10
+  setFlag();
+  Turns(1);  // c now first; then c is switched off
+  setFlag();
+  Turns(1);
+  EXPECT_THAT(Lines(), ElementsAre("a", "c", "a"));
+}
+
+}  // namespace
+}  // namespace tw::testing
