@@ -390,9 +390,9 @@ void Interpreter::ActionDone(const ActionOutcome& outcome) {
 
 SysVarRead Interpreter::ReadSystemVariable(std::uint8_t id) {
   switch (static_cast<SysVarId>(id)) {
-    case SysVarId::Line: return SysVarRead(Value::Number(CurrentLine()));
-    case SysVarId::Stack: return SysVarRead(stack_->Root());
-    case SysVarId::Result: return SysVarRead(result_.get());
+    case SysVarId::Line: return SysVarRead::Of(Value::Number(CurrentLine()));
+    case SysVarId::Stack: return SysVarRead::Of(stack_->Root());
+    case SysVarId::Result: return SysVarRead::Of(*result_);
     default: return host_.ReadSystemVariable(id);
   }
 }

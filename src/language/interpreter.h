@@ -192,7 +192,7 @@ class Interpreter final : public EvalContext {
   void ConsumeEvent(SectionKind kind);
   bool ConditionTrue(Registration& reg);
   bool Runaway() const;
-  void Kill();
+  [[noreturn]] void Kill();
   void AttachPropertyNames();
 
   Program program_;
@@ -225,6 +225,7 @@ class Interpreter final : public EvalContext {
   std::uint64_t executed_ = 0;
   std::uint64_t pushes_ = 0;  // frames started in this run
   Value args_[3];  // evaluated arguments of the current instruction
+  ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries
   std::string line_;  // print buffer
 
   friend class StackObject;

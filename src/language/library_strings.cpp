@@ -15,8 +15,6 @@ namespace tw {
 
 namespace {
 
-constexpr std::size_t kMaxEvaluateText = 260;
-
 unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 unsigned char Upper(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 32) : c; }
 
@@ -143,11 +141,7 @@ void Compute(Interpreter& in, Instruction& ins) {
 }
 
 void EvaluateCommand(Interpreter& in, Instruction& ins) {
-  std::string_view text = in.ArgString(ins, 0);
-  if (text.size() > kMaxEvaluateText) Raise(ErrorCode::LineLength);
-  char lowered[kMaxEvaluateText];
-  for (std::size_t i = 0; i < text.size(); ++i) lowered[i] = static_cast<char>(Lower(static_cast<unsigned char>(text[i])));
-  in.SetResult(EvaluateText(std::string_view(lowered, text.size()), in));
+  in.SetResult(EvaluateText(in.ArgString(ins, 0), in));
 }
 
 }  // namespace

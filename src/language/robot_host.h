@@ -103,7 +103,7 @@ class RobotHost {
   // Every system variable that the language does not answer itself (all but
   // _true/_on/_false/_off, _result, _line and _stack): a Value, or a read-only
   // object for the statistics, _radiocomm and _teammemberstotal. An id with no
-  // meaning reads as SysVarRead::None() (the evaluator reports 45045).
+  // meaning raises 45045 "Parse error" (tw::Raise).
   virtual SysVarRead ReadSystemVariable(std::uint8_t id) = 0;
 
   // Runs one action command (group A of the command table) by opcode. A

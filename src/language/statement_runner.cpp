@@ -39,6 +39,9 @@ const Value& Interpreter::ArgValue(Instruction& ins, int i) {
     return slot;
   }
   slot = EvaluateValue(ins.args[static_cast<std::size_t>(i)], *this);
+  // The result stays reserved on the evaluation stack while later arguments
+  // of the instruction are evaluated.
+  if (scope_) scope_->Keep();
   return slot;
 }
 
@@ -90,8 +93,8 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
         tree.variable = read.variable;
         return tree;
       }
-      if (read.node.object) {
-        tree.node = read.node;
+      if (read.object.object) {
+        tree.node = read.object;
         return tree;
       }
     }
@@ -106,6 +109,8 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
 void Interpreter::Execute(Instruction& ins) {
   if (ins.row == nullptr) return;
   if (dead_ && !ins.row->runsWhenDead) return;
+  ArgumentScope scope;
+  scope_ = &scope;
   try {
     switch (ins.row->group) {
       case CommandGroup::Statement: RunStatement(ins); break;
@@ -114,8 +119,13 @@ void Interpreter::Execute(Instruction& ins) {
       case CommandGroup::Action: RunActionCommand(ins); break;
     }
   } catch (const ScriptError& e) {
+    scope_ = nullptr;
     RaiseError(e.code, e.detail);
+  } catch (...) {
+    scope_ = nullptr;
+    throw;
   }
+  scope_ = nullptr;
 }
 
 void Interpreter::RunActionCommand(Instruction& ins) {

@@ -48,8 +48,8 @@ class FakeRobotHost : public RobotHost {
   std::int32_t WaitQuantity(WaitCode code) override { return Quantity(code); }
   SysVarRead ReadSystemVariable(std::uint8_t id) override {
     auto it = sysvars.find(id);
-    if (it != sysvars.end()) return SysVarRead(it->second);
-    return SysVarRead();
+    if (it == sysvars.end()) Raise(ErrorCode::ParseError);
+    return SysVarRead::Of(it->second);
   }
   ActionOutcome RunAction(std::uint8_t opcode, const ActionArguments& args) override {
     actions.push_back({opcode, std::vector<Value>(args.values.begin(), args.values.end()),

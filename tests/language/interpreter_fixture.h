@@ -104,6 +104,7 @@ class ProgramBuilder {
   // The binding pass of the loader, enough for well-formed test programs.
   static void Bind(tw::Section& s) {
     struct Block {
+      Block(int o, bool w) : open(o), isWhile(w) {}
       int open;
       bool isWhile;
       int elseAt = 0;
@@ -126,7 +127,7 @@ class ProgramBuilder {
       const int at = static_cast<int>(out.size());
       if (op == opcode::kIf || op == opcode::kWhile) {
         out.push_back(ins);
-        blocks.push_back({at, op == opcode::kWhile});
+        blocks.emplace_back(at, op == opcode::kWhile);
         open.push_back(static_cast<int>(blocks.size() - 1));
       } else if (op == opcode::kElseif || op == opcode::kElse) {
         Block& b = blocks[static_cast<std::size_t>(open.back())];
@@ -134,7 +135,8 @@ class ProgramBuilder {
         b.elseAt = static_cast<int>(out.size());
         out.push_back(ins);
         if (op == opcode::kElseif) {
-          blocks.push_back({b.elseAt, false});
+          const int at2 = b.elseAt;
+          blocks.emplace_back(at2, false);
           blocks.back().chained = true;
           open.push_back(static_cast<int>(blocks.size() - 1));
         }
