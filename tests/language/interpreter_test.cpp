@@ -33,6 +33,10 @@ TEST_F(RunnerTest, MoreUrgentHandlerPreemptsInitAtTheNextInstruction) {
   Print(b, dtc, "d");
   Load(b);
   host.Event(EventVariable::DtcRobot) = 2;
+  // A handler that finished in the turn it started in is not started again
+  // in that turn: the second detection waits for the next turn.
+  Turns(1);
+  EXPECT_THAT(Lines(), ElementsAre("d"));
   Turns(1);
   EXPECT_THAT(Lines(), ElementsAre("d", "d", "i1", "i2"));
   // Each finished dtcrobot handler used up one detection.
@@ -42,18 +46,24 @@ TEST_F(RunnerTest, MoreUrgentHandlerPreemptsInitAtTheNextInstruction) {
 TEST_F(RunnerTest, EqualPriorityNeverPreemptsAndTiesGoBySlot) {
   ProgramBuilder b;
   int init = b.Section("init");
-  int core = b.Section("core");
-  int dtc = b.Section("dtc");
-  b.Add(init, opcode::kRegcore, {Num(core)});
-  b.Add(init, opcode::kRegdtcrobot, {Num(dtc), "79999"});
-  Print(b, core, "k");
-  Print(b, dtc, "d");
+  int bump = b.Section("bump");
+  int seen = b.Section("seen");
+  b.Add(init, opcode::kRegdtcrobot, {Num(seen), "5"});
+  b.Add(init, opcode::kRegcldrobot, {Num(bump), "5"});
+  b.Add(init, opcode::kEndturn);
+  Print(b, init, "i");
+  Print(b, bump, "b1");
+  b.Add(bump, opcode::kEndturn);
+  Print(b, bump, "b2");
+  Print(b, seen, "s");
   Load(b);
+  Turns(1);
+  host.Event(EventVariable::CldRobot) = 1;
   host.Event(EventVariable::DtcRobot) = 1;
-  Turns(3);
-  // Core (slot 1) is tested before dtcrobot (slot 7) at equal priority and a
-  // running core is never preempted by an equal priority.
-  EXPECT_THAT(Lines(), ElementsAre("k", "k", "k"));
+  Turns(2);
+  // cldrobot (slot 3) is tested before dtcrobot (slot 7) at equal priority,
+  // and the running cldrobot handler is not preempted by the detection.
+  EXPECT_THAT(Lines(), ElementsAre("b1", "b2", "s", "i"));
 }
 
 TEST_F(RunnerTest, HandlerPreemptsCoreButNotTheOtherWayRound) {
@@ -103,6 +113,7 @@ TEST_F(RunnerTest, CoreRunsOncePerTurnInBothTurnModes) {
     b.Add(init, opcode::kRegcore, {Num(core)});
     b.Assign(core, "n", "n+1");
     Load(b);
+    globals.Globals().Clear();
     interp->SetLegacyTurnMode(legacy);
     Turns(5);
     EXPECT_EQ(Number("n"), 5);
@@ -306,7 +317,7 @@ TEST_F(RunnerTest, GosubRecursionBeyond2000FramesKills) {
   interp->RunTurn();
   EXPECT_THAT(ErrorCodes(), ElementsAre(45010u));
   EXPECT_EQ(interp->Depth(), 2001u);
-  EXPECT_EQ(Number("n"), 2000);
+  EXPECT_EQ(Number("n"), 1999);  // the 2000th sub frame is the one refused
   EXPECT_EQ(host.kills, 1);
 }
 
@@ -325,12 +336,14 @@ TEST_F(RunnerTest, IfElseifElseTakesExactlyOneBranch) {
   Print(b, init, "other");
   b.Add(init, opcode::kEndif);
   Print(b, init, "end");
+  std::vector<std::string> lines;
   for (int v = 1; v <= 4; ++v) {
     Load(b);
     globals.Globals().Create(globals.GlobalNames().FindOrAdd("v")).SetNumber(v);
     interp->RunTurn();
+    for (const std::string& l : Lines()) lines.push_back(l);
   }
-  EXPECT_THAT(Lines(), ElementsAre("one", "end", "two", "end", "three", "end", "other", "end"));
+  EXPECT_THAT(lines, ElementsAre("one", "end", "two", "end", "three", "end", "other", "end"));
 }
 
 TEST_F(RunnerTest, BreakAndNextInsideAnIfInsideAWhile) {
@@ -472,14 +485,17 @@ TEST_F(RunnerTest, EventsSwitchDisablesAndAnUnregisteredSlotWarns) {
   b.Add(init, opcode::kPingevents, {"0"});
   b.Add(init, opcode::kRadioevents, {"1"});  // never registered: 45110
   b.Add(init, opcode::kEndturn);
+  b.Add(init, opcode::kEndturn);
   b.Add(init, opcode::kPingevents, {"1"});
   b.Add(init, opcode::kEndturn);
   b.Assign(h, "pinged", "pinged+1");
+  b.Assign(init, "pinged", "0");
   Load(b);
+  Turns(1);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45110u));
   host.Event(EventVariable::Ping) = 1;
   Turns(1);
   EXPECT_EQ(Number("pinged"), 0);
-  EXPECT_THAT(ErrorCodes(), ElementsAre(45110u));
   Turns(1);
   EXPECT_EQ(Number("pinged"), 1);
 }

@@ -165,6 +165,7 @@ TEST_F(LibraryTest, ArraysPushPopAndCount) {
 TEST_F(LibraryTest, PopIntoAnElementOfTheSameArray) {
   ProgramBuilder b;
   int init = b.Section("init");
+  b.Assign(init, "a", "0");
   b.Add(init, opcode::kSetarraycount, {"a", "3"});
   b.Assign(init, "a[0]", "7");
   b.Assign(init, "a[2]", "9");
@@ -219,6 +220,7 @@ TEST_F(LibraryTest, SetarraycountRefusesABadSize) {
   dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Kill, false});
   ProgramBuilder b;
   int init = b.Section("init");
+  b.Assign(init, "a", "0");
   b.Add(init, opcode::kSetarraycount, {"a", "1.5"});
   Load(b);
   interp->RunTurn();
