@@ -26,6 +26,10 @@ Interpreter::~Interpreter() = default;
 
 void Interpreter::Load(Program program) {
   program_ = std::move(program);
+  ProgramLoaded();
+}
+
+void Interpreter::ProgramLoaded() {
   std::size_t slots = kEventSlotCount + program_.sections.size();
   if (program_.registrations.size() < slots) program_.registrations.resize(slots);
   stack_->Rebuild();

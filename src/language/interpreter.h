@@ -25,6 +25,7 @@
 #include "language/interpreter_settings.h"
 #include "language/output_list.h"
 #include "language/program.h"
+#include "language/program_io.h"
 #include "language/registration_list.h"
 #include "language/robot_host.h"
 #include "language/sys_var_object.h"
@@ -47,6 +48,9 @@ class Interpreter final : public EvalContext {
   // Takes a compiled and bound program, sorts its registrations and resets to
   // the start state (ResetForGame).
   void Load(Program program);
+  // The same for a program loaded in place into GetProgram() (the
+  // `resetInterpreter` step of LoadRobot).
+  void ProgramLoaded();
   Program& GetProgram() { return program_; }
   const Program& GetProgram() const { return program_; }
   // The match's turn mode, chosen when a match starts: the legacy runner ends
@@ -116,8 +120,10 @@ class Interpreter final : public EvalContext {
   // leaving this interpreter as it was. Read it after the robot's GlobalStore:
   // it also re-attaches `_result` (read earlier in the record) to the
   // store's property names, which reading the store replaced.
-  void WriteState(BinaryWriter& out) const;
-  void ReadState(BinaryReader& in);
+  // `format` is the saved match's format version (older ones store command
+  // rows by index).
+  void WriteState(BinaryWriter& out, std::uint32_t format = kFirstOpcodeFormat) const;
+  void ReadState(BinaryReader& in, std::uint32_t format = kFirstOpcodeFormat);
 
   // ---- EvalContext ----
   GlobalStore& Globals() override { return globals_; }

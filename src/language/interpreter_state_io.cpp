@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "language/interpreter.h"
+#include "language/program_io.h"
 #include "language/stack_object.h"
 
 namespace tw {
@@ -17,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;  // -1 as written
 constexpr std::size_t kMinSectionBytes = 4 + 4 + 4;
-constexpr std::size_t kMinInstructionBytes = 1 + 4 + 4;
 constexpr std::size_t kMinFrameBytes = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 + 4 + 1;
 
 void Fail(const char* what) { throw StreamError(what); }
@@ -42,44 +42,6 @@ std::int32_t ReadIndex(BinaryReader& in, std::size_t limit, bool allowNone) {
   return static_cast<std::int32_t>(v);
 }
 
-void WriteSection(BinaryWriter& out, const Section& s) {
-  out.U32(static_cast<std::uint32_t>(s.instructions.size()));
-  out.U32(s.started);
-  out.Text(s.name);
-  for (const Instruction& ins : s.instructions) {
-    out.U8(ins.Opcode());
-    out.U32(static_cast<std::uint32_t>(ins.jump));
-    out.U32(ins.line);
-    for (const Argument& a : ins.args) out.Text(a.text);
-  }
-}
-
-Section ReadSection(BinaryReader& in, std::int32_t index) {
-  Section s;
-  s.index = index;
-  const std::uint32_t count = in.U32();
-  in.CheckCount(count, kMinInstructionBytes);
-  s.started = in.U32();
-  s.name = in.Text();
-  if (s.name.size() > kMaxSectionNameLength) Fail("section name too long");
-  s.instructions.reserve(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    Instruction ins;
-    ins.row = RowForOpcode(in.U8());
-    if (ins.row == nullptr) Fail("unknown opcode");
-    // A jump may point one past the last instruction (past an endwhile or
-    // endif that ends the section).
-    const std::uint32_t jump = in.U32();
-    if (jump != kNone && jump > count) Fail("jump out of range");
-    ins.jump = jump == kNone ? -1 : static_cast<std::int32_t>(jump);
-    ins.line = in.U32();
-    in.CheckCount(ins.row->argCount, 4);
-    for (int a = 0; a < ins.row->argCount; ++a) ins.args.emplace_back(in.Text());
-    s.instructions.push_back(std::move(ins));
-  }
-  return s;
-}
-
 // Whether a registration of this kind may sit in this slot.
 bool KindFitsSlot(std::uint32_t kind, std::size_t slot) {
   if (slot >= static_cast<std::size_t>(kEventSlotCount)) return kind == static_cast<std::uint32_t>(SectionKind::Custom);
@@ -90,12 +52,12 @@ bool KindFitsSlot(std::uint32_t kind, std::size_t slot) {
 
 }  // namespace
 
-void Interpreter::WriteState(BinaryWriter& out) const {
+void Interpreter::WriteState(BinaryWriter& out, std::uint32_t format) const {
   out.U8(legacy_ ? 1 : 0);
   out.U8(blocking_ ? 1 : 0);
   out.U32(static_cast<std::uint32_t>(program_.deadSection));
   out.U32(static_cast<std::uint32_t>(program_.sections.size()));
-  for (const Section& s : program_.sections) WriteSection(out, s);
+  for (const Section& s : program_.sections) WriteSection(out, s, format);
 
   out.U32(static_cast<std::uint32_t>(sorted_.size()));
   const std::size_t slots = kEventSlotCount + program_.sections.size();
@@ -131,7 +93,7 @@ void Interpreter::WriteState(BinaryWriter& out) const {
   }
 }
 
-void Interpreter::ReadState(BinaryReader& in) {
+void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
   const bool legacy = ReadFlag8(in);
   const bool blocking = ReadFlag8(in);
   const std::uint32_t deadRaw = in.U32();
@@ -147,7 +109,8 @@ void Interpreter::ReadState(BinaryReader& in) {
   program.deadSection = deadRaw == kNone ? -1 : static_cast<std::int32_t>(deadRaw);
   program.sections.reserve(sectionCount);
   for (std::uint32_t i = 0; i < sectionCount; ++i) {
-    program.sections.push_back(ReadSection(in, static_cast<std::int32_t>(i)));
+    program.sections.push_back(ReadSection(in, format));
+    program.sections.back().index = static_cast<std::int32_t>(i);
   }
 
   const std::uint32_t listed = in.U32();

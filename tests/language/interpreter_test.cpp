@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter_fixture.h"
+#include "language/program_loader.h"
 
 namespace tw::testing {
 namespace {
@@ -527,6 +528,27 @@ TEST_F(RunnerTest, CustomEventFiresOnItsConditionAndPriorityChangesResort) {
   setFlag();
   Turns(1);
   EXPECT_THAT(Lines(), ElementsAre("a", "c", "a"));
+}
+
+}  // namespace
+}  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+TEST_F(InterpreterTest, LoadedRobotRunsItsHandlersAndDeadSection) {
+  Program program;
+  CollectingErrorSink sink;
+  ASSERT_TRUE(LoadRobot(TARNWICK_SOURCE_DIR "/tests/language/fixtures/tracer.prg", program, globals, sink));
+  interp = std::make_unique<Interpreter>(globals, host, dialogs, settings);
+  interp->Load(std::move(program));
+  Turns(2);
+  host.Event(EventVariable::CldRobot) = 1;
+  Turns(1);
+  interp->RunDead();
+  EXPECT_THAT(Lines(), ::testing::ElementsAre("second turn", "cldrobot", "2", "gone"));
+  EXPECT_EQ(Number("count"), 3);
+  EXPECT_TRUE(interp->Errors().empty());
 }
 
 }  // namespace
