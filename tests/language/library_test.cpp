@@ -215,6 +215,32 @@ TEST_F(LibraryTest, CopyIsequalInitializeAndProperties) {
   EXPECT_THAT(ErrorCodes(), ElementsAre(45270u));
 }
 
+TEST_F(LibraryTest, ClearArrayAndPropertiesKeepTheOtherParts) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "a", "4");
+  b.Assign(init, "a[2]", "1");
+  b.Assign(init, "a.p", "1");
+  b.Add(init, opcode::kCleararray, {"a"});
+  b.Add(init, opcode::kCountprops, {"a"});
+  b.Assign(init, "props", Sys(SysVarId::Result));
+  b.Add(init, opcode::kClearprops, {"a"});
+  b.Add(init, opcode::kCountprops, {"a"});
+  b.Assign(init, "after", Sys(SysVarId::Result));
+  b.Add(init, opcode::kCountarray, {"a"});
+  b.Assign(init, "count", Sys(SysVarId::Result));
+  b.Add(init, opcode::kSetarraycount, {"a", "2"});
+  b.Add(init, opcode::kCountarray, {"a"});
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Number("a"), 4);
+  EXPECT_EQ(Number("props"), 1);
+  EXPECT_EQ(Number("after"), 0);
+  EXPECT_EQ(Number("count"), 0);
+  EXPECT_EQ(interp->Result().Scalar().AsNumber(), 2);
+  EXPECT_THAT(ErrorCodes(), IsEmpty());
+}
+
 TEST_F(LibraryTest, SetarraycountRefusesABadSize) {
   settings.errorMode = false;
   dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Kill, false});
