@@ -190,9 +190,6 @@ class Interpreter final : public EvalContext {
   void Execute(Instruction& ins);
   void RunStatement(Instruction& ins);
   void RunActionCommand(Instruction& ins);
-  // The variable an argument names when it is nothing but a variable
-  // (subscripts and properties allowed), else null.
-  const Variable* NamedVariable(Instruction& ins, int i);
   bool Blocked(Frame& frame);
   void FinishTop();
   void ConsumeEvent(SectionKind kind);
@@ -230,6 +227,7 @@ class Interpreter final : public EvalContext {
   bool resume_ = false;
   std::uint64_t executed_ = 0;
   std::uint64_t pushes_ = 0;  // frames started in this run
+  std::uint64_t errorsRaised_ = 0;
   Value args_[3];  // evaluated arguments of the current instruction
   ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries
   std::string line_;  // print buffer

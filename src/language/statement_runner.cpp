@@ -62,45 +62,77 @@ Variable* Interpreter::ArgVariable(Instruction& ins, int i, bool create) {
   return EvaluateVariable(ins.args[static_cast<std::size_t>(i)], *this, create);
 }
 
-const Variable* Interpreter::NamedVariable(Instruction& ins, int i) {
-  // Only a whole global (a resolved reference or a bare name): a subscripted
-  // value argument must read its element, not grow the array as a variable
-  // argument would.
-  if (static_cast<std::size_t>(i) >= ins.args.size()) return nullptr;
-  const std::string& t = ins.args[static_cast<std::size_t>(i)].text;
-  NameTable& table = globals_.Globals();
-  const Variable* v = nullptr;
-  if (t.size() == 4 && static_cast<unsigned char>(t[0]) == text::kReference &&
+namespace {
+
+bool NameByte(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// Whether a compiled argument is nothing but a user variable: a reference or
+// a name, then any subscripts and property accessors.
+bool IsUserPath(std::string_view t, GlobalStore& globals) {
+  std::size_t i = 0;
+  if (t.size() >= 4 && static_cast<unsigned char>(t[0]) == text::kReference &&
       static_cast<unsigned char>(t[1]) == text::kUserReference) {
-    v = table.TryGet(text::DecodeUserReference(static_cast<unsigned char>(t[2]), static_cast<unsigned char>(t[3])));
-  } else if (!t.empty() && ((t[0] >= 'a' && t[0] <= 'z') || t[0] == '_')) {
-    for (char c : t) {
-      if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return nullptr;
-    }
-    const int id = table.Find(t);
-    if (id >= 0) v = table.TryGet(static_cast<NameId>(id));
+    const Variable* root = globals.Globals().TryGet(
+        text::DecodeUserReference(static_cast<unsigned char>(t[2]), static_cast<unsigned char>(t[3])));
+    if (root != nullptr && root->IsLiteral()) return false;
+    i = 4;
+  } else {
+    if (t.empty() || !((t[0] >= 'a' && t[0] <= 'z') || t[0] == '_')) return false;
+    while (i < t.size() && NameByte(t[i])) ++i;
   }
-  return (v != nullptr && !v->IsLiteral()) ? v : nullptr;
+  while (i < t.size()) {
+    if (t[i] == '[') {
+      int depth = 0;
+      do {
+        if (t[i] == '[') ++depth;
+        else if (t[i] == ']') --depth;
+        ++i;
+      } while (i < t.size() && depth > 0);
+      if (depth != 0) return false;
+    } else if (t[i] == '.') {
+      ++i;
+      if (i >= t.size() || !((t[i] >= 'a' && t[i] <= 'z') || t[i] == '_')) return false;
+      while (i < t.size() && NameByte(t[i])) ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
+
+}  // namespace
 
 Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
   Tree tree;
-  if (static_cast<std::size_t>(i) < ins.args.size()) {
-    const std::string& t = ins.args[static_cast<std::size_t>(i)].text;
-    if (t.size() == 2 && static_cast<unsigned char>(t[0]) == text::kReference) {
-      SysVarRead read = ReadSystemVariable(static_cast<std::uint8_t>(t[1]));
-      if (read.variable) {
-        tree.variable = read.variable;
-        return tree;
-      }
-      if (read.object.object) {
-        tree.node = read.object;
-        return tree;
-      }
-    }
-    if ((tree.variable = NamedVariable(ins, i)) != nullptr) return tree;
+  if (static_cast<std::size_t>(i) >= ins.args.size()) {
+    tree.value = &ArgValue(ins, i);
+    return tree;
   }
+  Argument& arg = ins.args[static_cast<std::size_t>(i)];
+  const std::string& t = arg.text;
+  if (t.size() == 2 && static_cast<unsigned char>(t[0]) == text::kReference) {
+    SysVarRead read = ReadSystemVariable(static_cast<std::uint8_t>(t[1]));
+    if (read.variable) {
+      tree.variable = read.variable;
+      return tree;
+    }
+    if (read.object.object) {
+      tree.node = read.object;
+      return tree;
+    }
+  }
+  const bool path = IsUserPath(t, globals_);
+  // Read as a value first: a missing element or property is an error here,
+  // where a variable argument would create it. Only a path that read without
+  // error is then taken as the variable, with its elements and properties.
+  const std::uint64_t before = errorsRaised_;
   tree.value = &ArgValue(ins, i);
+  if (path && errorsRaised_ == before) {
+    if (Variable* v = EvaluateVariable(arg, *this, false); v != nullptr && errorsRaised_ == before) {
+      tree.variable = v;
+      tree.value = nullptr;
+    }
+  }
   return tree;
 }
 
@@ -136,8 +168,10 @@ void Interpreter::RunActionCommand(Instruction& ins) {
     if (op == opcode::kRadiosend && i == 1) {
       // The message may be any value; a variable travels with its elements
       // and properties.
-      message = NamedVariable(ins, i);
-      if (message == nullptr) ArgValue(ins, i); else args_[i] = message->Scalar();
+      const Tree tree = ArgTree(ins, i);
+      message = tree.variable;
+      if (tree.variable) args_[i] = tree.variable->Scalar();
+      else if (tree.node.object) args_[i] = tree.node.Scalar();
     } else {
       ArgNumber(ins, i);
     }

@@ -241,6 +241,40 @@ TEST_F(LibraryTest, ClearArrayAndPropertiesKeepTheOtherParts) {
   EXPECT_THAT(ErrorCodes(), IsEmpty());
 }
 
+TEST_F(LibraryTest, CopyOfAnElementTakesItsTreeButNeverGrowsTheSource) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "a[1].p", "7");
+  b.Assign(init, "a[1][0]", "8");
+  b.Add(init, opcode::kCopy, {"c", "a[1]"});
+  b.Assign(init, "cp", "c.p");
+  b.Assign(init, "c0", "c[0]");
+  b.Add(init, opcode::kCopy, {"d", "a[5]"});  // 45150: no sixth element is made
+  b.Add(init, opcode::kCountarray, {"a"});
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Number("cp"), 7);
+  EXPECT_EQ(Number("c0"), 8);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45150u));
+  EXPECT_EQ(host.kills, 1);
+}
+
+TEST_F(LibraryTest, RadiosendCarriesAVariableMessage) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "m", "3");
+  b.Assign(init, "m[0]", "1");
+  b.Add(init, opcode::kRadiosend, {"2", "m"});
+  b.Add(init, opcode::kRadiosend, {"2", "m+1"});
+  Load(b);
+  interp->RunTurn();
+  ASSERT_EQ(host.actions.size(), 2u);
+  EXPECT_TRUE(host.actions[0].hadMessageVariable);
+  EXPECT_EQ(host.actions[0].args[1].AsNumber(), 3);
+  EXPECT_FALSE(host.actions[1].hadMessageVariable);
+  EXPECT_EQ(host.actions[1].args[1].AsNumber(), 4);
+}
+
 TEST_F(LibraryTest, SetarraycountRefusesABadSize) {
   settings.errorMode = false;
   dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Kill, false});
