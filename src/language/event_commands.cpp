@@ -98,7 +98,6 @@ void Register(Interpreter& in, Instruction& ins, SectionKind kind) {
 
   double priority = kCorePriority;
   if (kind != SectionKind::Core) priority = std::nearbyint(in.ArgNumber(ins, 1));
-  if (kind == SectionKind::Custom) in.ArgValue(ins, 2);  // the condition is kept as text, not evaluated
 
   auto& entry = program.registrations[static_cast<std::size_t>(slot)];
   if (!entry) {
