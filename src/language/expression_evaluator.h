@@ -21,6 +21,9 @@
 //   argument or subscript being evaluated, which yields Number 0;
 // - running out of the 75-entry stack (45135) abandons the innermost
 //   (sub)expression, which yields Number 0.
+// A name or number where an operator is expected (45090, "Two values") is
+// reported while it is still in text form; once it has become a reference it
+// reads like a string literal or system variable there, which are silent.
 //
 // The evaluation stack is one for the whole game: robots never run at the same
 // time and evaluations never overlap.
@@ -44,7 +47,9 @@ namespace tw {
 //   `_radiocomm`, the team member list; its scalar is what the name reads,
 //   subscripts and properties read through it;
 // - a full user Variable (`variable` set): `_result`, the interpreter's
-//   ResultVariable, which subscripts read and, in variable arguments, grow.
+//   ResultVariable, which subscripts read and, in variable arguments, grow
+//   (it needs the robot's property-name dictionary, GlobalStore::PropertyNames,
+//   for `_result.name` and string subscripts to create properties).
 struct SysVarRead {
   Value value;
   SysNode object;

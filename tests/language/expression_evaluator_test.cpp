@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"1+2*3*4-5", 20.0}, ValueCase{"10-2*3-1", 3.0}, ValueCase{"2*3-4*5", -14.0},
         ValueCase{"-2^2", 4.0}, ValueCase{"2^-1", 0.5}, ValueCase{"-(-5)", 5.0}, ValueCase{"5 5", 55.0},
         ValueCase{"2^0.5", std::sqrt(2.0)}, ValueCase{"(-2)^3", -8.0}, ValueCase{"2^0", 1.0},
+        ValueCase{"(-3)^2", 9.0}, ValueCase{"0^0", 1.0}, ValueCase{"4^-0.5", 0.5},
         // Comparisons group from the left; and binds tighter than or.
         ValueCase{"1<2<3", 1.0}, ValueCase{"3>2>1", 0.0}, ValueCase{"1+1==2", 1.0},
         ValueCase{"a==3 and b==1 or a==3", 1.0}, ValueCase{"a==1 and (b==0 or a==3)", 0.0},
@@ -155,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"b==0 or a/b>1", {E(ErrorCode::DividedByZero)}, 0.0},
         ErrorCase{"(-8)^(1/3)", {E(ErrorCode::NegativeRaisedToFraction)}, 0.0},
         ErrorCase{"0^-1", {E(ErrorCode::ZeroRaisedToNegative)}, 0.0},
+        ErrorCase{"(-4)^0.5", {E(ErrorCode::NegativeRaisedToFraction)}, 0.0},
+        ErrorCase{"(-2)^3e9", {E(ErrorCode::NegativeRaisedToFraction)}, 0.0},
         ErrorCase{"2^1e65", {E(ErrorCode::ExponentTooLarge)}, 0.0},
         ErrorCase{"s^2", {E(ErrorCode::InvalidStringOperand)}, 0.0},
         ErrorCase{"s*2", {E(ErrorCode::InvalidStringOperand)}, 0.0},
@@ -197,6 +200,14 @@ TEST(ExpressionEvaluation, NamesAndNumbersBecomeReferencesInReadingOrder) {
   Argument copy = arg;
   EXPECT_DOUBLE_EQ(EvaluateValue(copy, ctx).AsNumber(), 9.5);
   EXPECT_TRUE(ctx.reports.empty());
+}
+
+TEST(ExpressionEvaluation, SourceTextShowsReferencesAndOperatorsAsWritten) {
+  FakeContext ctx;
+  ctx.Global("a").SetNumber(0);
+  Argument arg(LoadArgument("cos(a)>=1 and _energy<>'x'", ctx.store));
+  EXPECT_DOUBLE_EQ(EvaluateValue(arg, ctx).AsNumber(), 1);
+  EXPECT_EQ(ArgumentSourceText(arg, ctx.store), "(((((cos(a)))>=(1)))&(((_energy)<>(\"x\"))))");
 }
 
 TEST(ExpressionEvaluation, AbandonedArgumentLeavesLaterLiteralsUninterned) {
