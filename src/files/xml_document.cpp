@@ -70,6 +70,21 @@ void KeepFirstError(void* userData, xmlErrorPtr error) {
   first->reason = Trimmed(error->message);
 }
 
+constexpr const char* kNoDocumentTypes = "document type declarations are not accepted";
+
+// Stops the parser at a document type declaration before its internal subset
+// is read, so no entity is ever declared. The byte scan in Parse catches most
+// of them earlier; this catches the ones in encodings the scan cannot see
+// (UTF-16 and the like).
+void RefuseDocumentType(void* userData, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(userData);
+  if (auto* first = static_cast<XmlParseError*>(ctxt->_private)) {
+    first->line = ctxt->input ? ctxt->input->line : 0;
+    first->reason = kNoDocumentTypes;
+  }
+  xmlStopParser(ctxt);
+}
+
 }  // namespace
 
 // --- XmlElement ----------------------------------------------------------------
@@ -227,7 +242,7 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view text, XmlParseErr
   }
   if (std::size_t at = text.find("<!DOCTYPE"); at != std::string_view::npos) {
     error.line = LineAt(text, at);
-    error.reason = "document type declarations are not accepted";
+    error.reason = kNoDocumentTypes;
     return std::nullopt;
   }
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -240,12 +255,15 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view text, XmlParseErr
   XmlParseError first;
   ctxt->_private = &first;
   ctxt->sax->serror = KeepFirstError;
+  ctxt->sax->internalSubset = RefuseDocumentType;
+  ctxt->sax->externalSubset = nullptr;
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE |
                       XML_PARSE_BIG_LINES | XML_PARSE_NOCDATA;
   xmlDoc* doc = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
-  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed) {
+  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || first.reason == kNoDocumentTypes) {
     const xmlError* e = xmlCtxtGetLastError(ctxt);
     error = first;
+    if (first.reason == kNoDocumentTypes) error.reason = kNoDocumentTypes;
     if (error.reason.empty() && e) {
       error.line = e->line;
       error.reason = Trimmed(e->message);

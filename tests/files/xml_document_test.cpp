@@ -79,6 +79,25 @@ TEST(XmlDocument, RefusesDocumentTypesAndDeepNesting) {
   EXPECT_EQ(error.line, 2);
   EXPECT_EQ(error.reason, "document type declarations are not accepted");
 
+  // The same in UTF-16, where the byte scan cannot see the declaration.
+  std::string ascii = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<!DOCTYPE m [\n<!ENTITY a \"aaaa\">\n"
+                      "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">\n]>\n<m>&b;</m>";
+  std::string wide = "\xFF\xFE";
+  for (char c : ascii) {
+    wide += c;
+    wide += '\0';
+  }
+  EXPECT_FALSE(XmlDocument::Parse(wide, error));
+  EXPECT_EQ(error.reason, "document type declarations are not accepted");
+  EXPECT_EQ(error.line, 2);
+  // UTF-16 without a document type is fine.
+  std::string plain = "\xFF\xFE";
+  for (char c : std::string("<m a=\"1\"/>")) {
+    plain += c;
+    plain += '\0';
+  }
+  EXPECT_TRUE(XmlDocument::Parse(plain, error)) << error.reason;
+
   std::string deep;
   for (int i = 0; i < kMaxXmlDepth; ++i) deep += "<e>\n";
   for (int i = 0; i < kMaxXmlDepth; ++i) deep += "</e>";
