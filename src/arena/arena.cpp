@@ -1,5 +1,6 @@
 #include "arena/arena.h"
 
+#include "arena/game_host.h"
 #include "arena/placement.h"
 #include "arena/robot.h"
 #include "arena/tolerance.h"
@@ -19,6 +20,8 @@ Arena::Arena(double width, double height, std::int32_t seed) : width_(width), he
 }
 
 Arena::~Arena() { Clear(); }
+
+GameHost& Arena::host() const { return host_ != nullptr ? *host_ : DetachedGameHost(); }
 
 void Arena::Clear() {
   while (first_ != nullptr) Remove(first_);

@@ -12,11 +12,13 @@
 #include "arena/arena_object.h"
 #include "arena/arena_random.h"
 #include "arena/arena_rules.h"
+#include "arena/team_table.h"
 
 #include <cstdint>
 
 namespace tw {
 
+class GameHost;
 class Robot;
 
 class Arena {
@@ -43,6 +45,15 @@ class Arena {
   ArenaRandom& random() { return random_; }
   ArenaRules& rules() { return rules_; }
   const ArenaRules& rules() const { return rules_; }
+
+  // The match that runs the game (turn number, sounds, fired missiles); an
+  // arena without one answers with DetachedGameHost().
+  GameHost& host() const;
+  void set_host(GameHost* host) { host_ = host; }
+  bool has_host() const { return host_ != nullptr; }
+
+  TeamTable& teams() { return teams_; }
+  const TeamTable& teams() const { return teams_; }
 
   // Object ids: each new missile, mine or cookie takes NewObjectId().
   std::int32_t next_id() const { return next_id_; }
@@ -107,6 +118,8 @@ class Arena {
   Robot* last_robot_ = nullptr;
   int robot_count_ = 0;
   ArenaObject* cursor_ = nullptr;
+  GameHost* host_ = nullptr;
+  TeamTable teams_;
 };
 
 }  // namespace tw

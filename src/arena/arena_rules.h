@@ -15,6 +15,17 @@ struct ArenaRules {
   bool additiveRotation = false;
   // Acceleration values are reported in the current scale, not the old one.
   bool updateAccel = true;
+  // Missiles fly at 44 every turn instead of 37.5 first and 28 afterwards.
+  bool fastMissiles = false;
+  // Robots may send radio messages.
+  bool allowRadio = true;
+  // Mines and cookies of the game's start get new random places every game.
+  bool newStartPositions = true;
+  // Firing does nothing while the turn number is not above this.
+  int ceaseFire = 0;
+  // How far a missile flies and a radar beam reaches; -1 for no limit.
+  double missileRange = -1;
+  double radarRange = -1;
 };
 
 }  // namespace tw

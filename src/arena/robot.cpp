@@ -14,6 +14,7 @@ Robot::~Robot() {
 void Robot::ResetBody() {
   rotation_.Reset();
   saved_move_distance_ = 0;
+  ResetCombat();
 }
 
 void Robot::PrepareGame() {
@@ -57,7 +58,9 @@ void Robot::Move() {
 }
 
 void Robot::Jarred(double) {
-  if (rules().decelStops) LoseEnergy(1);
+  if (!rules().decelStops) return;
+  LoseEnergy(1);
+  stats_.Add(RobotStats::Simple::DmgFromJar, 1);
 }
 
 bool Robot::RotateBody(int n) {

@@ -8,8 +8,14 @@
 // Finished(), ResumeMotion(), then the robot's own.
 
 #include "arena/mover.h"
+#include "arena/robot_events.h"
+#include "arena/robot_stats.h"
 #include "arena/rotation.h"
+#include "language/name_dictionary.h"
+#include "language/variable.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tw {
@@ -36,6 +42,18 @@ class Robot : public Mover {
   void Move() override;
   // Under the decelerated-stops rule a jar costs 1 energy.
   void Jarred(double lostSpeed) override;
+  // Collisions, damage and walls (robot_collisions.cpp): every collision costs
+  // 1 energy and sets the collision variables for the program.
+  void Collided(ArenaObject& other, int otherEnergy, int ownEnergy, bool isMover) override;
+  // A robot stops robots and missiles alike.
+  bool Blocks(const ArenaObject&) const override { return true; }
+  // Damage (negative: a bonus) from a missile or a pickup, with its statistics.
+  void HitBy(ArenaObject* source, int amount) override;
+  // Tells the match too: an energy change restarts the game's timeout.
+  void LoseEnergy(int amount) override;
+  void HitWall(int wallHeading) override;
+  // Another robot's radar beam reached this robot at entry (robot_radar.cpp).
+  void OnPinged(Point entry, int radarHeading, ArenaObject* scanner) override;
 
   // ---- Operations added by Robot -------------------------------------------
   // Whether the robot has left the current game (its death sequence has run).
@@ -65,10 +83,72 @@ class Robot : public Mover {
   bool StopRotation() { return rotation_.StopRotation(); }
 
   // Rotation back to its game-start state: nothing turning, no locks, nothing
-  // saved for a resume (the planner is reset by PrepareGame).
+  // saved for a resume (the planner is reset by PrepareGame); the gun, the
+  // event variables and the radio as ResetCombat leaves them.
   void ResetBody();
 
   Robot* next_robot() const { return robot_next_; }
+
+  // ---- Gun (robot_gun.cpp) ---------------------------------------------------
+  // The fire command after its sign check: fires a missile of 4 x e energy
+  // (e at most 7) when the gun is cool, the cease-fire is over and e is less
+  // than the robot's energy. False when nothing was fired.
+  bool Fire(int e);
+  int gun_heat() const { return gun_heat_; }
+  void set_gun_heat(int turns) { gun_heat_ = turns; }
+  int last_shot_turn() const { return last_shot_turn_; }
+  void set_last_shot_turn(int turn) { last_shot_turn_ = turn; }
+  int last_fire_energy() const { return last_fire_energy_; }
+  int last_fire_aim() const { return last_fire_aim_; }
+
+  // ---- Radar (robot_radar.cpp) -----------------------------------------------
+  // One scan along the radar aim: detects the nearest robot, mine or cookie
+  // within the radar range (missiles are invisible), or counts the wall, and
+  // pings a detected robot. Returns what was detected, or null.
+  ArenaObject* Scan();
+
+  // ---- Radio (robot_radio.cpp) -----------------------------------------------
+  static constexpr int kRadioQueueLimit = 25;
+  static constexpr int kMaxRadioSendsPerTurn = 20;
+  static constexpr std::uint32_t kMaxRadioMessageElements = 1000;
+  static constexpr double kHiddenMessage = 999999;
+  // The channel this robot listens on (1..9; 1 at every game start).
+  int radio_channel() const { return radio_channel_; }
+  void set_radio_channel(int channel) { radio_channel_ = static_cast<std::uint16_t>(channel); }
+  // Sends message (a variable with its elements and properties, or when null
+  // the single value) on channel c to every other living robot in robot-list
+  // order. The command's checks come first.
+  void RadioSend(int c, const Variable* message, const Value& value);
+  // Receives one message from sender; false when this robot does not listen
+  // on the channel (or its queue has no room left for it).
+  bool RadioDeliver(const Robot& sender, int c, const Variable* message, const Value& value);
+  // End of the robot's turn: a queue that grew beyond kRadioQueueLimit since
+  // the last turn is emptied.
+  void TrimRadioQueue();
+  // _radiocomm: numeric value = messages queued; element i holds the channel
+  // and the properties _bearing and _msg.
+  Variable& radio_queue();
+  // The program's property-name dictionary; the queue is emptied.
+  void set_property_names(NameDictionary* names);
+
+  // ---- Events, statistics, team ----------------------------------------------
+  RobotEvents& events() { return events_; }
+  const RobotEvents& events() const { return events_; }
+  RobotStats& stats() { return stats_; }
+  const RobotStats& stats() const { return stats_; }
+  int team_colour() const { return team_colour_; }
+  void set_team_colour(int colour) { team_colour_ = colour; }
+  // Hit a wall with at most 1 energy: a death that follows is a wall death.
+  bool wall_death() const { return wall_death_ != 0; }
+  void set_wall_death(bool w) { wall_death_ = w ? 1 : 0; }
+  int last_damage_turn() const { return last_damage_turn_; }
+  void set_last_damage_turn(int turn) { last_damage_turn_ = turn; }
+  int last_energy_change_turn() const { return last_energy_change_turn_; }
+  // The game-start state of the gun, the event variables and the radio: gun
+  // cool, nothing collided, detected or received, channel 1, the last shot
+  // long ago (robot_collisions.cpp).
+  void ResetCombat();
+  void set_last_energy_change_turn(int turn) { last_energy_change_turn_ = turn; }
 
  private:
   friend class Arena;
@@ -80,6 +160,24 @@ class Robot : public Mover {
   bool finished_ = false;
   Rotation rotation_;
   double saved_move_distance_ = 0;
+
+  RobotEvents events_;
+  RobotStats stats_;
+  int gun_heat_ = 0;
+  int last_shot_turn_ = -999;
+  int last_fire_energy_ = 0;
+  int last_fire_aim_ = 0;
+  int last_damage_turn_ = 0;
+  int last_energy_change_turn_ = 0;
+  std::uint8_t wall_death_ = 0;
+  int team_colour_ = -1;
+  std::uint16_t radio_channel_ = 1;
+  NameDictionary own_property_names_;
+  NameDictionary* property_names_ = &own_property_names_;
+  std::unique_ptr<Variable> radio_queue_;
+  // Ids of "_bearing" and "_msg" in property_names_; 0xFFFF until first use.
+  NameId bearing_property_ = 0xFFFF;
+  NameId msg_property_ = 0xFFFF;
 };
 
 }  // namespace tw
