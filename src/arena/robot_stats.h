@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "language/binary_stream.h"
+
 namespace tw {
 
 class RobotStats {
@@ -85,6 +87,14 @@ class RobotStats {
   int result_turn() const { return result_turn_; }
   void set_result_turn(int turn) { result_turn_ = turn; }
 
+ // The counters of the saved robot record: N and the places, the match and
+  // game points, then every statistic in its own form up to _points. (The
+  // _place variable, the output lists and the rest of the record follow; the
+  // robot record writes those.) Reading replaces everything; damaged data
+  // raises StreamError.
+  void WriteCounters(BinaryWriter& out) const;
+  void ReadCounters(BinaryReader& in);
+
  private:
   struct PerOpponent {
     std::vector<std::uint16_t> game;
@@ -95,6 +105,10 @@ class RobotStats {
     std::vector<std::int32_t> match;
   };
   bool InRange(int opponent) const { return opponent >= 0 && opponent < robots_; }
+  void WriteOpponent(BinaryWriter& out, Opponent which) const;
+  void WriteKills(BinaryWriter& out, Kill which) const;
+  void ReadOpponent(BinaryReader& in, Opponent which);
+  void ReadKills(BinaryReader& in, Kill which);
 
   int robots_ = 0;
   std::array<PerOpponent, static_cast<int>(Opponent::kCount)> opponent_{};

@@ -70,3 +70,48 @@ TEST(RobotStatsTest, HitStrengthIsTheRoundedAverage) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(RobotStatsTest, SavedCountersRoundTrip) {
+  RobotStats s;
+  s.ResetMatch(9);
+  s.Add(RobotStats::Opponent::DmgFrom, 8, 300);
+  s.ResetGame();
+  s.Add(RobotStats::Opponent::DmgFrom, 8, 21);
+  s.CountKill(RobotStats::Kill::To, 8);
+  s.CountKill(RobotStats::Kill::From, 0);
+  s.Add(RobotStats::Simple::Points, 4);
+  s.CountDeath(RobotStats::Death::Misc);
+  s.AddPoints(2);
+  s.CountPlace(9);
+  BinaryWriter out;
+  s.WriteCounters(out);
+
+  RobotStats t;
+  BinaryReader in(out.Bytes());
+  t.ReadCounters(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(t.robot_count(), 9);
+  EXPECT_EQ(t.Match(RobotStats::Opponent::DmgFrom, 8), 321);
+  EXPECT_EQ(t.Game(RobotStats::Opponent::DmgFrom, 8), 21);
+  EXPECT_TRUE(t.GameFlag(RobotStats::Kill::To, 8)) << "the ninth flag sits in the second byte";
+  EXPECT_TRUE(t.GameFlag(RobotStats::Kill::From, 0));
+  EXPECT_FALSE(t.GameFlag(RobotStats::Kill::From, 8));
+  EXPECT_EQ(t.Game(RobotStats::Simple::Points), 4);
+  EXPECT_EQ(t.Match(RobotStats::Death::Misc), 1);
+  EXPECT_EQ(t.match_points(), 2);
+  EXPECT_EQ(t.Places(9), 1);
+
+  // Every shortened record fails cleanly.
+  const std::string& bytes = out.Bytes();
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+    RobotStats damaged;
+    BinaryReader short_in(std::string_view(bytes).substr(0, cut));
+    EXPECT_THROW(damaged.ReadCounters(short_in), StreamError) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace tw
