@@ -409,6 +409,9 @@ void Interpreter::PrintLine(int level, std::string_view text) {
   line_.assign(prefix, static_cast<std::size_t>(n));
   line_.append(static_cast<std::size_t>(2 * level), ' ');
   line_.append(text);
+  // The output list keeps 500 lines for the whole match; lines of
+  // megabyte strings would let one robot hold half a gigabyte there.
+  if (line_.size() > kMaxPrintedLineLength) line_.resize(kMaxPrintedLineLength);
   output_.Add(line_);
 }
 

@@ -177,7 +177,9 @@ class Interpreter final : public EvalContext {
   void SetResult(const Value& v) { result_->AssignScalar(v); }
   void SetResult(double v) { result_->SetNumber(v); }
 
-  // Appends a printed line: "%4lu: " turn, two blanks per level, the text.
+  // Appends a printed line: "%4lu: " turn, two blanks per level, the text,
+  // cut at kMaxPrintedLineLength bytes.
+  static constexpr std::size_t kMaxPrintedLineLength = 65536;
   void PrintLine(int level, std::string_view text);
 
  private:

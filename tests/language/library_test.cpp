@@ -326,6 +326,24 @@ TEST_F(LibraryTest, PrintAndPrintdeepLines) {
                           "  12:     v[1].q: 2.5", "  12:   v.b: 3"));
 }
 
+TEST_F(LibraryTest, PrintedLinesOfHugeStringsAreCut) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "s", Lit(std::string(1000, 'x')));
+  b.Assign(init, "strlen_done", "0");
+  b.Add(init, opcode::kWhile, {Op('<', "strlen_done", "1")});
+  b.Assign(init, "s", "s+s");
+  b.Add(init, opcode::kStrlen, {"s"});
+  b.Assign(init, "strlen_done", Op('>', Sys(SysVarId::Result), "200000"));
+  b.Add(init, opcode::kEndwhile);
+  b.Add(init, opcode::kPrint, {"s"});
+  Load(b);
+  interp->RunTurn();
+  ASSERT_EQ(interp->Output().size(), 1u);
+  EXPECT_EQ(interp->Output()[0].size(), Interpreter::kMaxPrintedLineLength);
+  EXPECT_THAT(ErrorCodes(), IsEmpty());
+}
+
 TEST_F(LibraryTest, MsgboxGoesToTheOutputWhenDisplayIsOff) {
   settings.msgBoxDisplay = false;
   EXPECT_EQ(Run(opcode::kMsgbox, {"'hi'"}).AsNumber(), -1);
