@@ -30,5 +30,15 @@ struct Command {
 void Diagnostic(std::string_view path, int line, std::string_view severity, std::string_view text);
 
 int RunScramble(CommandArgs args);
+int RunCheck(CommandArgs args);
+}  // namespace tw::tool
+namespace tw {
+class GlobalStore;
+struct Program;
+}  // namespace tw
+namespace tw::tool {
+// Loads one robot file into program and globals, printing every error record
+// as `check` does; false when the program failed to compile.
+bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals);
 
 }  // namespace tw::tool

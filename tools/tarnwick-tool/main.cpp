@@ -12,9 +12,8 @@
 namespace tw::tool {
 namespace {
 
-// `check` (compile robots and report their errors) and `run` (play a match
-// unattended) get their rows here when they exist.
 constexpr std::array kCommands = {
+    Command{"check", RunCheck, "FILE...", "compile robot programs and print their errors"},
     Command{"scramble", RunScramble, "[--start N] IN OUT",
             "write the robot program IN as the distribution file OUT"},
 };

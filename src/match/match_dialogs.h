@@ -1,0 +1,26 @@
+#pragma once
+// The questions and notices the match puts to the user. The interactive game
+// shows them as message boxes; a tournament run or a test answers headless.
+
+#include <string>
+
+namespace tw {
+
+class MatchDialogs {
+ public:
+  virtual ~MatchDialogs() = default;
+  // "Could not fit robots ..." with Retry and Cancel: true for Retry.
+  virtual bool AskRetryPlacement(const std::string& text, const std::string& caption) = 0;
+  // A notice with an OK button (a log that could not be opened).
+  virtual void Notice(const std::string& text, const std::string& caption) = 0;
+};
+
+// Nobody to ask: placement questions are cancelled, notices go to standard
+// error.
+class HeadlessMatchDialogs final : public MatchDialogs {
+ public:
+  bool AskRetryPlacement(const std::string&, const std::string&) override { return false; }
+  void Notice(const std::string& text, const std::string& caption) override;
+};
+
+}  // namespace tw
