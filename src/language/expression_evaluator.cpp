@@ -20,11 +20,36 @@ StackEntry g_stack[kEvalStackSize];
 // Entries kept by the earlier arguments of the instruction being run.
 int g_reserved = 0;
 
+// The most operands one subexpression may hold for the numeric fast path.
+constexpr int kFastOperands = 16;
+
 struct ArgumentCache {
   CompiledExpression code;
   std::size_t text_size = 0;
   bool stale = false;  // the text was rewritten: compile it again before the next use
+  // Whether the form is made only of resolved user variables (with numeric
+  // subscripts), groups and operators: it may be computed on plain numbers.
+  bool numeric = false;
+  // How many stack entries above its base an evaluation can take at most.
+  int stack_bound = 0;
 };
+
+bool AllowsNumericPath(const CompiledExpression& code) {
+  for (const Subexpression& sub : code.subs) {
+    if (sub.steps_end - sub.steps_begin > kFastOperands) return false;
+  }
+  for (const Step& s : code.steps) {
+    if (s.kind == StepKind::Report) return false;
+    if (s.kind == StepKind::Operand) {
+      if (s.operand != OperandKind::Reference && s.operand != OperandKind::Group) return false;
+      if (s.missing_close) return false;
+    }
+  }
+  for (const Accessor& a : code.accessors) {
+    if (!a.subscript || a.missing_close) return false;
+  }
+  return true;
+}
 
 ArgumentCache& CacheFor(Argument& arg) {
   auto* cache = static_cast<ArgumentCache*>(arg.cache.get());
@@ -32,11 +57,177 @@ ArgumentCache& CacheFor(Argument& arg) {
     auto fresh = std::make_shared<ArgumentCache>();
     fresh->code = CompileExpression(arg.text);
     fresh->text_size = arg.text.size();
+    fresh->numeric = AllowsNumericPath(fresh->code);
+    // Each subexpression takes at most one entry per step plus one for a
+    // leading operator, and a lone group one more: nested ones start above.
+    fresh->stack_bound = static_cast<int>(fresh->code.steps.size() + 2 * fresh->code.subs.size()) + 2;
     cache = fresh.get();
     arg.cache = std::move(fresh);
   }
   return *cache;
 }
+
+// The evaluation of a form on plain numbers, for the common case where every
+// operand is a number read from an existing user variable. It has no effect
+// on anything: whenever the general evaluation would report or raise
+// something (unknown or literal variable, a string, a bad subscript, a
+// division by zero, an operator it does not compute), it gives up, and the
+// general evaluation then runs from the start and does exactly what it does.
+// Callers make sure the stack cannot overflow.
+class NumericEvaluation {
+ public:
+  NumericEvaluation(const CompiledExpression& code, NameTable& globals) : code_(code), globals_(globals) {}
+
+  bool Number(double& out) {
+    out = Sub(code_.root);
+    return !failed_;
+  }
+
+  // The variable a lone reference with subscripts leads to, without creating
+  // or growing anything; null when the general evaluation has to decide.
+  Variable* Target(bool create) {
+    const Subexpression& root = code_.subs[code_.root];
+    if (root.steps_end - root.steps_begin != 1) return nullptr;
+    const Step& s = code_.steps[root.steps_begin];
+    if (s.kind != StepKind::Operand || s.operand != OperandKind::Reference || s.negate) return nullptr;
+    Variable* v = create ? &globals_.Create(s.id) : globals_.TryGet(s.id);
+    if (v == nullptr || v->IsLiteral()) return nullptr;
+    v = Walk(s, v);
+    return failed_ ? nullptr : v;
+  }
+
+ private:
+  static bool Multiplicative(std::uint8_t op) { return op == '*' || op == '/' || op == '%'; }
+
+  double Fail() {
+    failed_ = true;
+    return 0;
+  }
+
+  double Sub(std::uint32_t index) {
+    const Subexpression& sub = code_.subs[index];
+    std::uint8_t ops[kFastOperands + 1];
+    double x[kFastOperands + 1];
+    int count = 0;
+    for (std::uint32_t i = sub.steps_begin; i < sub.steps_end; ++i) {
+      const Step& s = code_.steps[i];
+      if (s.kind == StepKind::Operator) {
+        if (count == 0) {
+          ops[0] = 0;
+          x[0] = 0;
+          count = 1;
+        }
+        ops[count] = s.byte;
+        x[count] = 0;
+        ++count;
+      } else {
+        if (count == 0) {
+          ops[0] = 0;
+          count = 1;
+        }
+        // A second operand in a row takes the place of the one before it.
+        x[count - 1] = Operand(s);
+      }
+    }
+    if (count == 0) return Fail();
+    return count == 1 ? x[0] : Compute(ops, x, count);
+  }
+
+  double Operand(const Step& s) {
+    double v;
+    if (s.operand == OperandKind::Group) {
+      v = Sub(s.sub);
+    } else {
+      Variable* var = globals_.TryGet(s.id);
+      if (var == nullptr) return Fail();
+      var = Walk(s, var);
+      if (failed_ || !var->Scalar().IsNumber()) return Fail();
+      v = var->Scalar().AsNumber();
+    }
+    return s.negate ? -v : v;
+  }
+
+  Variable* Walk(const Step& s, Variable* v) {
+    for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
+      if (v->IsLiteral()) {
+        Fail();
+        return v;
+      }
+      double d = Sub(code_.accessors[i].sub);
+      double r = std::nearbyint(d);
+      if (failed_ || !(std::fabs(d - r) <= Eps) || r < 0.0 || r >= static_cast<double>(v->Count())) {
+        Fail();
+        return v;
+      }
+      v = &v->Element(static_cast<std::uint32_t>(r));
+    }
+    return v;
+  }
+
+  double Product(std::uint8_t op, double a, double b, bool absolute) {
+    if (op == '*') return a * b;
+    if (b == 0.0) return Fail();
+    if (op == '/') return a / b;
+    double r = std::fmod(a, b);
+    return absolute ? std::fabs(r) : r;
+  }
+
+  double Binary(std::uint8_t op, double a, double b) {
+    switch (op) {
+      case '<': return b - a > Eps ? 1 : 0;
+      case '>': return a - b > Eps ? 1 : 0;
+      case text::kLessEqual: return a - b > Eps ? 0 : 1;
+      case text::kGreaterEqual: return b - a > Eps ? 0 : 1;
+      case text::kEqual: return std::fabs(a - b) <= Eps ? 1 : 0;
+      case text::kNotEqual: return std::fabs(a - b) <= Eps ? 0 : 1;
+      case '&': return std::fabs(a) > Eps && std::fabs(b) > Eps ? 1 : 0;
+      case '|': return std::fabs(a) > Eps || std::fabs(b) > Eps ? 1 : 0;
+      default: return Fail();  // `^` and anything else: the general evaluation
+    }
+  }
+
+  // ComputePushedList on numbers.
+  double Compute(const std::uint8_t* ops, const double* x, int count) {
+    double result = x[0];
+    double accumulator = 0;
+    bool accumulating = false;
+    std::uint8_t pending = 0;
+    for (int i = 1; i < count; ++i) {
+      const std::uint8_t op = ops[i];
+      const std::uint8_t next = i + 1 < count ? ops[i + 1] : 0;
+      if (op == '+' || op == '-') {
+        if (Multiplicative(next)) pending = op;
+        else result = op == '+' ? result + x[i] : result - x[i];
+      } else if (Multiplicative(op)) {
+        double product;
+        if (!accumulating) {
+          if (i == 1) result = 0;
+          product = Product(op, x[i - 1], x[i], false);
+          if (Multiplicative(next)) {
+            accumulator = product;
+            accumulating = true;
+            continue;
+          }
+        } else if (Multiplicative(next)) {
+          accumulator = Product(op, accumulator, x[i], true);
+          continue;
+        } else {
+          product = Product(op, accumulator, x[i], false);
+          accumulating = false;
+        }
+        result = pending == '-' ? result - product : result + product;
+        pending = 0;
+      } else {
+        result = Binary(op, x[i - 1], x[i]);
+      }
+    }
+    return result;
+  }
+
+  const CompiledExpression& code_;
+  NameTable& globals_;
+  bool failed_ = false;
+};
 
 // What a variable reference and its accessors lead to.
 struct Target {
@@ -545,6 +736,10 @@ int ReservedStackEntries() noexcept { return g_reserved; }
 
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {
   ArgumentCache& cache = CacheFor(arg);
+  if (cache.numeric && g_reserved + cache.stack_bound < kEvalStackSize) {
+    double number;
+    if (NumericEvaluation(cache.code, ctx.Globals().Globals()).Number(number)) return Value::Number(number);
+  }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   Value result;
   result.AssignPayload(evaluation.WholeArgument());
@@ -553,6 +748,9 @@ Value EvaluateValue(Argument& arg, EvalContext& ctx) {
 
 Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create) {
   ArgumentCache& cache = CacheFor(arg);
+  if (cache.numeric && g_reserved + 1 + cache.stack_bound < kEvalStackSize) {
+    if (Variable* v = NumericEvaluation(cache.code, ctx.Globals().Globals()).Target(create)) return v;
+  }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   return evaluation.VariableArgument(create);
 }

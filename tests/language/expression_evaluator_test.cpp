@@ -175,6 +175,44 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"arr[1/0]+5", {E(ErrorCode::DividedByZero)}, 15.0},
         ErrorCase{"arr[arr[5]]+1", {E(ErrorCode::SubscriptOverflow)}, 11.0}));
 
+// Once every name and number is a reference, plain numeric expressions take a
+// shorter way; whatever it cannot compute must still come out exactly as on
+// the first evaluation, every time.
+class ResolvedExpressionErrors : public ExpressionFixture, public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ResolvedExpressionErrors, SameReportsOnEveryEvaluation) {
+  const ErrorCase& c = GetParam();
+  ExpectValue(Evaluate(c.source), c.value, c.source);
+  for (int round = 0; round < 3; ++round) {
+    ctx.reports.clear();
+    ExpectValue(EvaluateValue(arg, ctx), c.value, c.source);
+    EXPECT_EQ(ctx.reports, c.reports) << c.source << " evaluation " << round + 2;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ResolvedExpressionErrors,
+    testing::Values(
+        ErrorCase{"a/b+1", {E(ErrorCode::DividedByZero)}, 0.0},
+        ErrorCase{"a*(a%b)", {E(ErrorCode::DividedByZero)}, 0.0},
+        ErrorCase{"a*a/b*a", {E(ErrorCode::DividedByZero)}, 0.0},
+        ErrorCase{"b==0 or a/b>1", {E(ErrorCode::DividedByZero)}, 0.0},
+        ErrorCase{"a+s", {}, std::string("3str")},
+        ErrorCase{"a-s", {E(ErrorCode::InvalidStringOperand)}, 0.0},
+        ErrorCase{"-s+a", {E(ErrorCode::InvalidStringOperand)}, 3.0},
+        ErrorCase{"b^(0-a)", {E(ErrorCode::ZeroRaisedToNegative)}, 0.0},
+        ErrorCase{"a^a", {}, 27.0},
+        ErrorCase{"arr[a]", {E(ErrorCode::SubscriptOverflow)}, 0.0},
+        ErrorCase{"arr[b-1]+a", {E(ErrorCode::InvalidNumericValue)}, 0.0},
+        ErrorCase{"arr[a/2]", {E(ErrorCode::InvalidNumericValue)}, 0.0},
+        ErrorCase{"arr[a*1e-10]", {}, 10.0},
+        ErrorCase{"arr[arr[a]]+1", {E(ErrorCode::SubscriptOverflow)}, 11.0},
+        ErrorCase{"arr[arr[b]]+1", {E(ErrorCode::SubscriptOverflow)}, 0.0},
+        ErrorCase{"a[b]", {E(ErrorCode::SubscriptOverflow)}, 0.0},
+        ErrorCase{"'lit'[b]", {E(ErrorCode::LiteralSubscript), E(ErrorCode::SubscriptOverflow)}, 0.0},
+        ErrorCase{"a-a-a*a%a*a+(a<a)+(a<=a)+(a>=a)+(a>a)+(a==a)+(a<>a)+(a and b)+(a or b)", {}, 4.0},
+        ErrorCase{"-a*-arr[1]%7-arr[b]/4", {}, 1.5}));
+
 TEST(ExpressionEvaluation, NamesAndNumbersBecomeReferencesInReadingOrder) {
   FakeContext ctx;
   ctx.Global("x").SetNumber(1);
@@ -330,6 +368,35 @@ TEST(VariableArguments, SubscriptsGrowAndStringSubscriptsCreateProperties) {
   Argument reading(LoadArgument("a[4]", ctx.store));
   EXPECT_DOUBLE_EQ(EvaluateValue(reading, ctx).AsNumber(), 0);
   EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::SubscriptOverflow, ""}}));
+}
+
+TEST(VariableArguments, ResolvedTargetsGrowAndReportAsTheFirstTime) {
+  FakeContext ctx;
+  ctx.Global("i").SetNumber(1);
+  Variable& arr = ctx.Global("arr");
+  arr.SetCount(1);
+  Argument element(LoadArgument("arr[i+1]", ctx.store));
+  Argument within(LoadArgument("arr[i-i]", ctx.store));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(EvaluateVariable(within, ctx, false), &arr.Element(0));
+    Variable* grown = EvaluateVariable(element, ctx, false);
+    ctx.Global("i").SetNumber(round + 2);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(arr.Count(), 3u + round);
+    EXPECT_EQ(grown, &arr.Element(2 + round));
+  }
+  Argument negative(LoadArgument("arr[0-i]", ctx.store));
+  Argument literal(LoadArgument("'lit'", ctx.store));
+  for (int round = 0; round < 2; ++round) {
+    ctx.reports.clear();
+    EXPECT_EQ(EvaluateVariable(negative, ctx, true), nullptr);
+    EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::InvalidNumericValue, ""}}));
+    ctx.reports.clear();
+    EXPECT_EQ(EvaluateVariable(literal, ctx, true), nullptr);
+    ASSERT_EQ(ctx.reports.size(), 1u);
+    EXPECT_EQ(ctx.reports[0].code, ErrorCode::InvalidVariable);
+  }
+  EXPECT_TRUE(ctx.Global("i").Scalar().IsNumber());
 }
 
 TEST(VariableArguments, OnlyCreatingContextsCreateNamesAndDottedProperties) {
