@@ -51,19 +51,22 @@ bool AllowsNumericPath(const CompiledExpression& code) {
   return true;
 }
 
-ArgumentCache& CacheFor(Argument& arg) {
+[[gnu::noinline]] ArgumentCache& Recompile(Argument& arg) {
+  auto fresh = std::make_shared<ArgumentCache>();
+  fresh->code = CompileExpression(arg.text);
+  fresh->text_size = arg.text.size();
+  fresh->numeric = AllowsNumericPath(fresh->code);
+  // Each subexpression takes at most one entry per step plus one for a
+  // leading operator, and a lone group one more: nested ones start above.
+  fresh->stack_bound = static_cast<int>(fresh->code.steps.size() + 2 * fresh->code.subs.size()) + 2;
+  ArgumentCache& cache = *fresh;
+  arg.cache = std::move(fresh);
+  return cache;
+}
+
+inline ArgumentCache& CacheFor(Argument& arg) {
   auto* cache = static_cast<ArgumentCache*>(arg.cache.get());
-  if (cache == nullptr || cache->stale || cache->text_size != arg.text.size()) {
-    auto fresh = std::make_shared<ArgumentCache>();
-    fresh->code = CompileExpression(arg.text);
-    fresh->text_size = arg.text.size();
-    fresh->numeric = AllowsNumericPath(fresh->code);
-    // Each subexpression takes at most one entry per step plus one for a
-    // leading operator, and a lone group one more: nested ones start above.
-    fresh->stack_bound = static_cast<int>(fresh->code.steps.size() + 2 * fresh->code.subs.size()) + 2;
-    cache = fresh.get();
-    arg.cache = std::move(fresh);
-  }
+  if (cache == nullptr || cache->stale || cache->text_size != arg.text.size()) [[unlikely]] return Recompile(arg);
   return *cache;
 }
 
@@ -136,7 +139,10 @@ class NumericEvaluation {
   double Operand(const Step& s) {
     double v;
     if (s.operand == OperandKind::Group) {
-      v = Sub(s.sub);
+      // The precedence parentheses put most operands alone in a group.
+      const Subexpression& inner = code_.subs[s.sub];
+      const Step& first = code_.steps[inner.steps_begin];
+      v = inner.steps_end - inner.steps_begin == 1 && first.kind == StepKind::Operand ? Operand(first) : Sub(s.sub);
     } else {
       Variable* var = globals_.TryGet(s.id);
       if (var == nullptr) return Fail();
