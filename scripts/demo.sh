@@ -19,6 +19,7 @@ tool="$root/build/tarnwick-tool"
 robots=("$root"/examples/robots/*.prg)
 if "$tool" --help | grep -q '^  check '; then
   "$tool" check "${robots[@]}"
+  echo "demo: ${#robots[@]} sample robots compile: ${robots[*]##*/}"
 else
   # Until the tool can check robots, show that they scramble into
   # distribution files.
