@@ -21,11 +21,13 @@ void Robot::PrepareGame() {
   Mover::PrepareGame();
   ResetBody();
   rotation_.additive = rules().additiveRotation;
+  PrepareRobotForMatch();
 }
 
 void Robot::ResetGame() {
   Mover::PrepareGame();
   ResetBody();
+  ResetRobotForGame();
 }
 
 void Robot::SetAllHeadings(int h) {

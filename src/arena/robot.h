@@ -7,20 +7,30 @@
 // class; the operations added after ArenaObject's come in this order:
 // Finished(), ResumeMotion(), then the robot's own.
 
+#include "arena/arena_random.h"
 #include "arena/mover.h"
 #include "arena/robot_events.h"
+#include "arena/robot_stat_object.h"
 #include "arena/robot_stats.h"
 #include "arena/rotation.h"
+#include "language/global_store.h"
+#include "language/interpreter.h"
+#include "language/interpreter_settings.h"
 #include "language/name_dictionary.h"
+#include "language/robot_host.h"
 #include "language/variable.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace tw {
 
-class Robot : public Mover {
+class CompileErrorSink;
+class MatchServices;
+
+class Robot : public Mover, public RobotHost {
  public:
   Robot();
   // Unlinks itself while it is still a Robot, so that the robot list is left
@@ -150,6 +160,77 @@ class Robot : public Mover {
   void ResetCombat();
   void set_last_energy_change_turn(int turn) { last_energy_change_turn_ = turn; }
 
+  // ---- Program (robot_program.cpp) -------------------------------------------
+  // The dialogs and settings the program runs under; call before loading.
+  // Both must outlive the robot. The defaults decide without asking.
+  void SetRunEnvironment(RobotDialogs& dialogs, InterpreterSettings& settings);
+  static RobotDialogs& DefaultRobotDialogs();
+  static InterpreterSettings& DefaultInterpreterSettings();
+  // The match the robot plays in (null: DetachedMatchServices()).
+  void set_match(MatchServices* match) { match_ = match; }
+  MatchServices& match() const;
+  // Loads and compiles the program file into this robot (its store, its
+  // interpreter, its name when it has none yet). False when a fatal error went
+  // to the sink; the robot then keeps no program.
+  bool LoadProgramFile(const std::filesystem::path& path, CompileErrorSink& sink);
+  // Takes an already compiled and bound program.
+  void LoadProgram(Program program, std::string path = {});
+  bool has_program() const { return has_program_; }
+  Interpreter& interpreter() { return *interpreter_; }
+  const Interpreter& interpreter() const { return *interpreter_; }
+  GlobalStore& globals() { return globals_; }
+  const GlobalStore& globals() const { return globals_; }
+  // The robot's own generator (`getrandom(`), seeded like the arena's.
+  ArenaRandom& own_random() { return random_; }
+  std::string FilePath() const override { return program_path_; }
+  // From the program's `author(` and `version(` lines; "unspecified" when
+  // absent, the version cut to 12 characters.
+  std::string Author() const override;
+  std::string Version() const override;
+
+  // ---- Turn, death and game state (robot_turn.cpp) ---------------------------
+  // Gun heat, stall or program run, the move, the radio queue rule.
+  void TakeTurn() override;
+  // Counts a death in the statistics (cause 0 killed by killer, 1 outlasted,
+  // 2 removed by the user, 3 exhausted).
+  void Die(int cause, ArenaObject* killer) override;
+  // The robot leaves the game: its dead section runs (unless its program
+  // failed), the death sound plays unless gameOver; returns the status bits.
+  std::uint32_t RunDeathSequence(bool gameOver);
+  // The bits the last turn raised (a pause request).
+  std::uint32_t status_bits() const { return status_; }
+  int stall_turns() const { return stall_turns_; }
+  void set_stall_turns(int n) { stall_turns_ = n; }
+  bool error_flag() const { return error_flag_ != 0; }
+  void set_error_flag(bool e) { error_flag_ = e ? 1 : 0; }
+  // Match reset and next-game start of what this robot adds to the motion
+  // layer: statistics, program, events, gun, radio and flags.
+  void PrepareRobotForMatch();
+  void ResetRobotForGame();
+  // Energy to 0 outside the damage path (suicide, a program failure): the
+  // turn counts as an energy change.
+  void DrainEnergy();
+
+  // ---- System variables (robot_sys_vars.cpp) ---------------------------------
+  void DescribeVariables(VariableVisitor& visitor) const override;
+
+  // ---- RobotHost (robot_program.cpp, robot_actions.cpp, robot_sys_vars.cpp) --
+  std::int32_t Turn() override;
+  std::int32_t EventState(EventVariable which) override;
+  void SetEventState(EventVariable which, std::int32_t value) override;
+  void ClearRadioQueue() override;
+  std::int32_t WaitQuantity(WaitCode code) override;
+  SysVarRead ReadSystemVariable(std::uint8_t id) override;
+  ActionOutcome RunAction(std::uint8_t opcode, const ActionArguments& args) override;
+  void SetStall(std::int32_t turns) override;
+  std::int32_t OtherRobotsAlive() override;
+  std::int32_t GameStatisticValue(GameStatistic which) override;
+  std::uint32_t NextRandom31() override;
+  void KillByError() override;
+  void RequestPause() override;
+  std::string RobotName() override { return Name(); }
+  std::string ProgramPath() override { return program_path_; }
+
  private:
   friend class Arena;
   Robot* robot_prev_ = nullptr;
@@ -178,6 +259,23 @@ class Robot : public Mover {
   // Ids of "_bearing" and "_msg" in property_names_; 0xFFFF until first use.
   NameId bearing_property_ = 0xFFFF;
   NameId msg_property_ = 0xFFFF;
+
+  // Program glue.
+  // Declared in this order: each initialiser uses the ones above it.
+  MatchServices* match_ = nullptr;
+  RobotDialogs* dialogs_ = &DefaultRobotDialogs();
+  InterpreterSettings* settings_ = &DefaultInterpreterSettings();
+  GlobalStore globals_;
+  std::unique_ptr<Interpreter> interpreter_ =
+      std::make_unique<Interpreter>(globals_, *this, *dialogs_, *settings_);
+  bool has_program_ = false;
+  std::string program_path_;
+  ArenaRandom random_{ArenaRandom::StartupSeed()};
+  RobotStatObject stat_object_{*this};
+  TeamMemberObject team_object_{*this};
+  int stall_turns_ = 0;
+  std::uint8_t error_flag_ = 0;
+  std::uint32_t status_ = 0;
 };
 
 }  // namespace tw

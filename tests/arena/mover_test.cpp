@@ -21,6 +21,7 @@ class MoverTest : public ::testing::Test {
   MoverTest() : arena_(20000, 20000, 1), robot_(10000, 10000, 0) {
     arena_.AddBack(&robot_);
     robot_.PrepareGame();
+    robot_.set_energy(100);  // a game starts with the match's start energy
   }
 
   // Runs turns until the move ends (at most max_turns); returns the distance
