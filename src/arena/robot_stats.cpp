@@ -46,6 +46,18 @@ void RobotStats::Add(Opponent which, int opponent, int amount) {
   p.match[opponent] += amount;
 }
 
+namespace {
+
+// The total over every opponent of one per-opponent count.
+template <class Counts>
+int SumOf(const Counts& counts) {
+  int sum = 0;
+  for (auto n : counts) sum += n;
+  return sum;
+}
+
+}  // namespace
+
 int RobotStats::Game(Opponent which, int opponent) const {
   return InRange(opponent) ? opponent_[Index(which)].game[opponent] : 0;
 }
@@ -54,17 +66,9 @@ int RobotStats::Match(Opponent which, int opponent) const {
   return InRange(opponent) ? opponent_[Index(which)].match[opponent] : 0;
 }
 
-int RobotStats::GameSum(Opponent which) const {
-  int sum = 0;
-  for (std::uint16_t n : opponent_[Index(which)].game) sum += n;
-  return sum;
-}
+int RobotStats::GameSum(Opponent which) const { return SumOf(opponent_[Index(which)].game); }
 
-int RobotStats::MatchSum(Opponent which) const {
-  int sum = 0;
-  for (std::int32_t n : opponent_[Index(which)].match) sum += n;
-  return sum;
-}
+int RobotStats::MatchSum(Opponent which) const { return SumOf(opponent_[Index(which)].match); }
 
 void RobotStats::CountKill(Kill which, int opponent) {
   if (!InRange(opponent)) return;
@@ -81,17 +85,9 @@ int RobotStats::Match(Kill which, int opponent) const {
   return InRange(opponent) ? kills_[Index(which)].match[opponent] : 0;
 }
 
-int RobotStats::GameSum(Kill which) const {
-  int sum = 0;
-  for (std::uint8_t f : kills_[Index(which)].game) sum += f;
-  return sum;
-}
+int RobotStats::GameSum(Kill which) const { return SumOf(kills_[Index(which)].game); }
 
-int RobotStats::MatchSum(Kill which) const {
-  int sum = 0;
-  for (std::int32_t n : kills_[Index(which)].match) sum += n;
-  return sum;
-}
+int RobotStats::MatchSum(Kill which) const { return SumOf(kills_[Index(which)].match); }
 
 void RobotStats::Add(Simple which, int amount) {
   simple_game_[Index(which)] = static_cast<std::uint16_t>(simple_game_[Index(which)] + amount);

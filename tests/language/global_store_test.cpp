@@ -7,22 +7,14 @@
 #include <vector>
 
 #include "language/error_code.h"
+#include "value_test_support.h"
 
 namespace tw {
 namespace {
 
-Value N(double v) { return Value::Number(v); }
-Value S(std::string_view s) { return Value::String(s); }
-
-template <class F>
-ErrorCode CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const ScriptError& e) {
-    return e.code;
-  }
-  return ErrorCode{};
-}
+using testing::CodeOf;
+using testing::N;
+using testing::S;
 
 Variable& Global(GlobalStore& store, std::string_view name) {
   return store.Globals().Get(store.Globals().FindOrCreate(name));

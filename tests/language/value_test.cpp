@@ -7,21 +7,14 @@
 #include <string>
 
 #include "language/error_code.h"
+#include "value_test_support.h"
 
 namespace tw {
 namespace {
 
-Value N(double v) { return Value::Number(v); }
-Value S(std::string_view s) { return Value::String(s); }
-
-ErrorCode CodeOf(auto&& f) {
-  try {
-    f();
-  } catch (const ScriptError& e) {
-    return e.code;
-  }
-  return ErrorCode{};
-}
+using testing::CodeOf;
+using testing::N;
+using testing::S;
 
 TEST(ValueTest, StringsShareOneBodyAndFreeItWithTheLastHolder) {
   Value a = S("hello");

@@ -6,24 +6,16 @@
 #include <string>
 
 #include "language/error_code.h"
+#include "value_test_support.h"
 #include "language/name_table.h"
 #include "language/sys_var_object.h"
 
 namespace tw {
 namespace {
 
-Value N(double v) { return Value::Number(v); }
-Value S(std::string_view s) { return Value::String(s); }
-
-template <class F>
-ErrorCode CodeOf(F&& f) {
-  try {
-    f();
-  } catch (const ScriptError& e) {
-    return e.code;
-  }
-  return ErrorCode{};
-}
+using testing::CodeOf;
+using testing::N;
+using testing::S;
 
 class VariableTest : public ::testing::Test {
  protected:
