@@ -13,6 +13,8 @@ class MatchDialogs {
   virtual bool AskRetryPlacement(const std::string& text, const std::string& caption) = 0;
   // A notice with an OK button (a log that could not be opened).
   virtual void Notice(const std::string& text, const std::string& caption) = 0;
+  // A notice with a warning icon (a dump file that could not be opened).
+  virtual void Warning(const std::string& text, const std::string& caption) { Notice(text, caption); }
 };
 
 // Nobody to ask: placement questions are cancelled, notices go to standard
