@@ -88,6 +88,13 @@ bool FileSystemHas(const std::string& path) {
   return std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec);
 }
 
+// A load list or a saved match by its extension (any case), or any file that
+// exists.
+bool NamesAFile(const std::string& param, const std::function<bool(const std::string&)>& exists) {
+  const std::string ext = Lower(std::filesystem::path(param).extension().string());
+  return ext == ".ll" || ext == ".mch" || exists(param);
+}
+
 }  // namespace
 
 const std::array<CommandOption, kCommandOptionCount>& CommandOptions() { return kOptions; }
@@ -127,6 +134,11 @@ CommandLine ParseCommandLine(std::span<const std::string> params,
       line.given_[index] = true;
       continue;
     }
+
+    // "tarnwick /t duel.ll": after an option without argument, the file to
+    // open is the file to open, not a stray value of the option.
+    if (pending >= 0 && !kOptions[pending].TakesArgument() && !line.fileTaken_ && NamesAFile(param, exists))
+      pending = -1;
 
     if (pending >= 0) {
       if (!kOptions[pending].TakesArgument())

@@ -4,7 +4,10 @@
 // Names are matched without regard to case. "-name" and "--name" are accepted
 // too; on Linux a parameter that begins with "/" but names no option is a file
 // name when it contains a further "/" or names an existing file (an absolute
-// path such as /home/ann/duel.ll).
+// path such as /home/ann/duel.ll). After an option that takes no value, a
+// parameter that names a load list or a saved match (by its extension) or an
+// existing file is the file to open while none has been given yet, so that
+// "tarnwick /t duel.ll" plays duel.ll.
 //
 // Parsing never fails outright: every problem sets the error flag and replaces
 // the message, so the last problem is the one the help box shows.

@@ -54,6 +54,16 @@ TEST(CommandLine, ParsesFilesOptionsAndValues) {
       {{"/s"}, "", "Option '/s' missing arguments. Expecting: 0-17"},
       {{"/S", "/t"}, "", "Option '/s' missing arguments. Expecting: 0-17"},
       {{"/t", "5"}, "", "Option '/t' does not take arguments. Unexpected: '5'"},
+      // After an option without value, a list, a saved match or an existing
+      // file is the file to open.
+      {{"/t", "duel.ll"}, "duel.ll", ""},
+      {{"/T", "Finals.MCH", "/s", "3"}, "Finals.MCH", ""},
+      {{"/t", "/home/ann/duel.ll"}, "/home/ann/duel.ll", ""},
+      {{"/wipereg", "/duel.ll", "/t"}, "/duel.ll", ""},
+      {{"/t", "notes.txt"}, "", "Option '/t' does not take arguments. Unexpected: 'notes.txt'"},
+      {{"/t", "/home/ann/duel"}, "", "Option '/t' does not take arguments. Unexpected: '/home/ann/duel'"},
+      {{"a.ll", "/t", "b.ll"}, "a.ll", "Option '/t' does not take arguments. Unexpected: 'b.ll'"},
+      {{"/s", "duel.ll"}, "", ""},  // the speed's value, however it looks
       {{"a.ll", "b.ll"}, "a.ll", "Unexpected value: 'b.ll'"},
       // The last problem is the one shown.
       {{"/x", "/s"}, "", "Option '/s' missing arguments. Expecting: 0-17"},
