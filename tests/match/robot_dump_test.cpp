@@ -8,22 +8,13 @@
 #include "../app/temp_folder.h"
 #include "../arena/match_fixture.h"
 #include "arena/pickup.h"
-#include "match/match_dialogs.h"
+#include "recording_dialogs.h"
 
 namespace tw::testing {
 namespace {
 
 constexpr const char* kTime = "Tue Dec 15 05:00:00 2026";
 const DumpMatchInfo kCup{"Cup", 2, 3};
-
-struct RecordingDialogs : MatchDialogs {
-  bool AskRetryPlacement(const std::string&, const std::string&) override { return false; }
-  void Notice(const std::string& text, const std::string& caption) override { shown.push_back(caption + "|" + text); }
-  void Warning(const std::string& text, const std::string& caption) override {
-    shown.push_back("warning " + caption + "|" + text);
-  }
-  std::vector<std::string> shown;
-};
 
 // The robot of tests/match/fixtures/dumped.prg after its init section ran:
 // plain and structured user variables, a stored variable, two printed lines
@@ -168,12 +159,12 @@ TEST(DumpTitle, CentresTheNameInSeventyNineColumns) {
 TEST_F(RobotDump, FileIsAppendedOrOverwrittenAndFailuresAreReported) {
   Robot& robot = Dumped();
   TempFolder folder;
-  RecordingDialogs shown;
+  RecordingDialogs told;
   DumpOptions o = Only(false, false, true);
   o.file = (folder / "dump.txt").string();
 
-  ASSERT_TRUE(SaveDump(robot, o, kCup, shown));
-  ASSERT_TRUE(SaveDump(robot, o, kCup, shown));
+  ASSERT_TRUE(SaveDump(robot, o, kCup, told));
+  ASSERT_TRUE(SaveDump(robot, o, kCup, told));
   const std::string twice = ReadWholeFile(o.file);
   const std::size_t one = twice.size() / 2;
   EXPECT_EQ(twice.substr(0, one), twice.substr(one));
@@ -181,25 +172,25 @@ TEST_F(RobotDump, FileIsAppendedOrOverwrittenAndFailuresAreReported) {
   EXPECT_EQ(twice.substr(0, kHead.find('\n') + 1), kHead.substr(0, kHead.find('\n') + 1));
 
   o.overwrite = true;
-  ASSERT_TRUE(SaveDump(robot, o, kCup, shown));
+  ASSERT_TRUE(SaveDump(robot, o, kCup, told));
   EXPECT_EQ(ReadWholeFile(o.file).size(), one);
 
   // Nothing selected: no file at all.
   DumpOptions none = Only(false, false, false);
   none.userVariables = none.storedVariables = none.printOutput = none.errors = false;
   none.file = (folder / "none.txt").string();
-  EXPECT_TRUE(SaveDump(robot, none, kCup, shown));
+  EXPECT_TRUE(SaveDump(robot, none, kCup, told));
   EXPECT_FALSE(std::filesystem::exists(none.file));
-  EXPECT_TRUE(shown.shown.empty());
+  EXPECT_TRUE(told.shown.empty());
 
   DumpOptions bad = o;
   bad.file = (folder / "missing" / "dump.txt").string();
-  EXPECT_FALSE(SaveDump(robot, bad, kCup, shown));
-  EXPECT_FALSE(TestOpenDumpFile(bad, shown));
-  EXPECT_TRUE(TestOpenDumpFile(o, shown));
-  ASSERT_EQ(shown.shown.size(), 2u);
-  EXPECT_EQ(shown.shown[0], "warning Error During Write| Can not open file:\n\n" + bad.file + "\n\nNo data was saved.");
-  EXPECT_EQ(shown.shown[1],
+  EXPECT_FALSE(SaveDump(robot, bad, kCup, told));
+  EXPECT_FALSE(TestOpenDumpFile(bad, told));
+  EXPECT_TRUE(TestOpenDumpFile(o, told));
+  ASSERT_EQ(told.shown.size(), 2u);
+  EXPECT_EQ(told.shown[0], "warning Error During Write| Can not open file:\n\n" + bad.file + "\n\nNo data was saved.");
+  EXPECT_EQ(told.shown[1],
             "warning Invalid File Name| Can not open file:\n\n" + bad.file + "\n\nFile name is invalid or read-only");
 }
 

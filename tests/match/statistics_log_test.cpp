@@ -10,7 +10,7 @@
 #include "../app/temp_folder.h"
 #include "arena/robot.h"
 #include "language/compile_error_sink.h"
-#include "match/match_dialogs.h"
+#include "recording_dialogs.h"
 
 namespace tw::testing {
 namespace {
@@ -19,12 +19,6 @@ using Opponent = RobotStats::Opponent;
 using Kill = RobotStats::Kill;
 using Simple = RobotStats::Simple;
 using Death = RobotStats::Death;
-
-struct RecordingDialogs : MatchDialogs {
-  bool AskRetryPlacement(const std::string&, const std::string&) override { return false; }
-  void Notice(const std::string& text, const std::string& caption) override { shown.push_back(caption + "|" + text); }
-  std::vector<std::string> shown;
-};
 
 const std::string kFixture = std::string(TARNWICK_SOURCE_DIR) + "/tests/match/fixtures/dumped.prg";
 
