@@ -214,6 +214,18 @@ class Robot : public Mover, public RobotHost {
   // ---- System variables (robot_sys_vars.cpp) ---------------------------------
   void DescribeVariables(VariableVisitor& visitor) const override;
 
+  // ---- Saved match (robot_state_io.cpp) -------------------------------------
+  // The robot record: the mover record, statistics with the print and error
+  // output, `_result`, the error decisions, the variables, the interpreter,
+  // then the robot's own state (radio, names, gun, events, rotation).
+  void Save(BinaryWriter& out) const override;
+  // Reads a robot record (after its kind) into this robot, which must be new,
+  // with its run environment and match already set. `format` is the saved
+  // match's version (121 stores command rows by index). Damaged or hostile
+  // data raises StreamError (or LoadFailure for a bad end marker) and leaves
+  // the robot fit only to be destroyed.
+  void Load(BinaryReader& in, std::uint32_t format);
+
   // ---- RobotHost (robot_program.cpp, robot_actions.cpp, robot_sys_vars.cpp) --
   std::int32_t Turn() override;
   std::int32_t EventState(EventVariable which) override;

@@ -145,10 +145,7 @@ void TeamTable::SaveRecord(BinaryWriter& out, const Team& team) {
 void TeamTable::Save(BinaryWriter& out) const {
   SaveRecord(out, no_team_);
   out.I32(count());
-  for (const auto& [id, team] : teams_) {
-    out.I32(id);
-    SaveRecord(out, team);
-  }
+  for (const auto& [id, team] : teams_) SaveRecord(out, team);
   out.I32(next_id_);
 }
 
@@ -176,15 +173,18 @@ void TeamTable::Load(BinaryReader& in, const std::function<Robot*(int id)>& find
   const std::int32_t count = in.I32();
   if (count < 0 || count > kMaxSavedCount) throw StreamError("bad team count");
   for (std::int32_t i = 0; i < count; ++i) {
-    const int id = in.I32();
     Team loaded;
     LoadRecord(in, loaded, findRobot);
-    loaded.id = id;
+    // Ids are the map's keys and go up with each team: a damaged record must
+    // not make two teams of one id or hide a team behind the no-team group.
+    const int id = loaded.id;
+    if (id < 1 || teams_.count(id) != 0) throw StreamError("bad team id");
     Team& slot = teams_[id];
     slot = std::move(loaded);
     for (Robot* r : slot.members) GiveIdentity(slot, *r);
   }
   next_id_ = in.I32();
+  if (!teams_.empty() && next_id_ <= teams_.rbegin()->first) throw StreamError("bad next team id");
 }
 
 }  // namespace tw

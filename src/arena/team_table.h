@@ -67,8 +67,8 @@ class TeamTable {
   // Forgets every team and member; the next id becomes 1.
   void Clear();
 
-  // Saved form: the no-team group, the team count, per team its id and its
-  // record, then the next team id. A record is name, id, colour, member count
+  // Saved form: the no-team group, the team count, the record of each team in
+  // ascending id order, then the next team id. A record is name, id, colour, member count
   // and the members' robot ids. Loading finds the members with findRobot
   // (ids it cannot find are skipped).
   void Save(BinaryWriter& out) const;
