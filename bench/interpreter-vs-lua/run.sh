@@ -9,14 +9,14 @@ build=${1:-$root/build}
 command -v lua5.4 >/dev/null || { echo "lua5.4 is missing (apt-get install lua5.4)" >&2; exit 1; }
 cmake --build "$build" --target interp_bench >/dev/null
 
-best() {  # best wall time of three runs of "$@", in seconds
+# Processor time (user and system), not wall time: it stays steady when other
+# processes compete for the cores.
+best() {  # least processor time of three runs of "$@", in nanoseconds
   local best_ns=
   for _ in 1 2 3; do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >/tmp/tarnwick-bench-out.$$
-    t1=$(date +%s%N)
-    local ns=$((t1 - t0))
+    local times ns
+    times=$( { TIMEFORMAT='%3U %3S'; time "$@" >/tmp/tarnwick-bench-out.$$ 2>/dev/null; } 2>&1 )
+    ns=$(awk '{printf "%d", ($1 + $2) * 1e9}' <<<"$times")
     if [[ -z $best_ns || $ns -lt $best_ns ]]; then best_ns=$ns; fi
   done
   echo "$best_ns"
@@ -28,7 +28,6 @@ lua_ns=$(best lua5.4 "$here/work.lua")
 lua_out=$(cat /tmp/tarnwick-bench-out.$$)
 rm -f /tmp/tarnwick-bench-out.$$
 
-# Both must have computed the same numbers.
 # Both must have computed the same numbers (compared as numbers: the robot
 # language writes three exponent digits).
 ours_values=$(grep -E '^ *[0-9]+: ' <<<"$ours_out" | sed -E 's/^ *[0-9]+: //' | awk '{printf "%.6g\n", $1}')
@@ -38,5 +37,5 @@ if [[ "$ours_values" != "$lua_out" ]]; then
   exit 1
 fi
 grep '^turns' <<<"$ours_out"
-echo "interpreter $(awk "BEGIN{printf \"%.3f\", $ours_ns/1e9}") s, lua5.4 $(awk "BEGIN{printf \"%.3f\", $lua_ns/1e9}") s"
+echo "interpreter $(awk "BEGIN{printf \"%.3f\", $ours_ns/1e9}") s, lua5.4 $(awk "BEGIN{printf \"%.3f\", $lua_ns/1e9}") s (processor time)"
 echo "speed-vs-lua5.4 $(awk "BEGIN{printf \"%.2f\", $lua_ns/$ours_ns}")"

@@ -20,16 +20,53 @@ StackEntry g_stack[kEvalStackSize];
 // Entries kept by the earlier arguments of the instruction being run.
 int g_reserved = 0;
 
-// The most operands one subexpression may hold for the numeric fast path.
+// The most operands one subexpression may hold for the numeric form.
 constexpr int kFastOperands = 16;
+
+// The numeric form of an argument: its compiled form reshaped for computing
+// on plain numbers, for the common case where every operand is a number read
+// from an existing user variable. Operands sit in arrays in reading order; a
+// group holding a single operand (which the precedence parentheses put around
+// most operands) is replaced by that operand. Global variables are kept as
+// pointers once resolved.
+struct FastOperand {
+  Variable* root = nullptr;  // the global, once resolved (see FastForm::destroyed)
+  std::uint32_t sub = 0;     // group: its subexpression
+  std::uint32_t subscripts_begin = 0;  // into FastForm::subscripts
+  std::uint32_t subscripts_end = 0;
+  NameId id = 0;
+  bool negate = false;
+  bool group = false;
+};
+
+struct FastSub {
+  std::uint32_t first = 0;  // its first operand
+  std::uint32_t count = 0;  // operands x(0) .. x(count-1)
+  std::uint8_t ops[kFastOperands + 1] = {};  // ops[i] stands between x(i-1) and x(i)
+};
+
+struct FastForm {
+  std::vector<FastOperand> operands;
+  std::vector<std::uint32_t> subscripts;  // each a subexpression
+  std::vector<FastSub> subs;
+  std::uint32_t root = 0;
+  // The root is a lone variable reference without sign: a variable argument.
+  bool target = false;
+  // The resolved pointers were found in this table while this many Variables
+  // had been destroyed; while both stay the same, every pointer is valid.
+  const NameTable* table = nullptr;
+  std::uint64_t destroyed = 0;
+};
 
 struct ArgumentCache {
   CompiledExpression code;
   std::size_t text_size = 0;
   bool stale = false;  // the text was rewritten: compile it again before the next use
   // Whether the form is made only of resolved user variables (with numeric
-  // subscripts), groups and operators: it may be computed on plain numbers.
+  // subscripts), groups and operators, one operand between two operators:
+  // then `fast` holds it and it may be computed on plain numbers.
   bool numeric = false;
+  FastForm fast;
   // How many stack entries above its base an evaluation can take at most.
   int stack_bound = 0;
 };
@@ -51,11 +88,90 @@ bool AllowsNumericPath(const CompiledExpression& code) {
   return true;
 }
 
+// Builds the numeric form of a compiled form that AllowsNumericPath accepted;
+// fails on anything else the general evaluation handles in its own way (an
+// operator before any operand, two operands in a row, a trailing operator).
+class FastFormBuilder {
+ public:
+  FastFormBuilder(const CompiledExpression& code, FastForm& form) : code_(code), form_(form) {}
+
+  bool Build() {
+    if (code_.root >= code_.subs.size() || !AddSub(code_.root, form_.root)) return false;
+    const Subexpression& root = code_.subs[code_.root];
+    const Step& first = code_.steps[root.steps_begin];
+    form_.target = root.steps_end - root.steps_begin == 1 && first.kind == StepKind::Operand &&
+                   first.operand == OperandKind::Reference && !first.negate;
+    return true;
+  }
+
+ private:
+  bool AddSub(std::uint32_t index, std::uint32_t& out) {
+    const Subexpression& sub = code_.subs[index];
+    FastSub fs;
+    FastOperand operands[kFastOperands + 1];
+    bool expect_operand = true;
+    for (std::uint32_t i = sub.steps_begin; i < sub.steps_end; ++i) {
+      const Step& s = code_.steps[i];
+      if (fs.count > kFastOperands) return false;
+      if (s.kind == StepKind::Operand) {
+        if (!expect_operand || !MakeOperand(s, operands[fs.count])) return false;
+        ++fs.count;
+        expect_operand = false;
+      } else if (s.kind == StepKind::Operator) {
+        if (expect_operand) return false;
+        fs.ops[fs.count] = s.byte;
+        expect_operand = true;
+      } else {
+        return false;
+      }
+    }
+    if (expect_operand) return false;
+    fs.first = static_cast<std::uint32_t>(form_.operands.size());
+    form_.operands.insert(form_.operands.end(), operands, operands + fs.count);
+    out = static_cast<std::uint32_t>(form_.subs.size());
+    form_.subs.push_back(fs);
+    return true;
+  }
+
+  bool MakeOperand(const Step& s, FastOperand& out) {
+    out = FastOperand();
+    if (s.operand == OperandKind::Group) {
+      const Subexpression& inner = code_.subs[s.sub];
+      const Step& only = code_.steps[inner.steps_begin];
+      if (inner.steps_end - inner.steps_begin == 1 && only.kind == StepKind::Operand) {
+        if (!MakeOperand(only, out)) return false;
+        out.negate = out.negate != s.negate;  // negation is exact: -(-x) is x
+        return true;
+      }
+      out.group = true;
+      out.negate = s.negate;
+      return AddSub(s.sub, out.sub);
+    }
+    if (s.operand != OperandKind::Reference) return false;
+    out.id = s.id;
+    out.negate = s.negate;
+    std::vector<std::uint32_t> subscripts;
+    for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
+      const Accessor& a = code_.accessors[i];
+      std::uint32_t sub = 0;
+      if (!a.subscript || !AddSub(a.sub, sub)) return false;
+      subscripts.push_back(sub);
+    }
+    out.subscripts_begin = static_cast<std::uint32_t>(form_.subscripts.size());
+    form_.subscripts.insert(form_.subscripts.end(), subscripts.begin(), subscripts.end());
+    out.subscripts_end = static_cast<std::uint32_t>(form_.subscripts.size());
+    return true;
+  }
+
+  const CompiledExpression& code_;
+  FastForm& form_;
+};
+
 [[gnu::noinline]] ArgumentCache& Recompile(Argument& arg) {
   auto fresh = std::make_shared<ArgumentCache>();
   fresh->code = CompileExpression(arg.text);
   fresh->text_size = arg.text.size();
-  fresh->numeric = AllowsNumericPath(fresh->code);
+  fresh->numeric = AllowsNumericPath(fresh->code) && FastFormBuilder(fresh->code, fresh->fast).Build();
   // Each subexpression takes at most one entry per step plus one for a
   // leading operator, and a lone group one more: nested ones start above.
   fresh->stack_bound = static_cast<int>(fresh->code.steps.size() + 2 * fresh->code.subs.size()) + 2;
@@ -70,36 +186,46 @@ inline ArgumentCache& CacheFor(Argument& arg) {
   return *cache;
 }
 
-// The evaluation of a form on plain numbers, for the common case where every
-// operand is a number read from an existing user variable. It has no effect
-// on anything: whenever the general evaluation would report or raise
-// something (unknown or literal variable, a string, a bad subscript, a
-// division by zero, an operator it does not compute), it gives up, and the
-// general evaluation then runs from the start and does exactly what it does.
-// Callers make sure the stack cannot overflow.
+// The evaluation of a numeric form. It has no effect on anything: whenever
+// the general evaluation would report or raise something (unknown or literal
+// variable, a string, a bad subscript, a division by zero, an operator it
+// does not compute), it gives up, and the general evaluation then runs from
+// the start and does exactly what it does. Callers make sure the stack cannot
+// overflow.
 class NumericEvaluation {
  public:
-  NumericEvaluation(const CompiledExpression& code, NameTable& globals) : code_(code), globals_(globals) {}
+  NumericEvaluation(FastForm& form, NameTable& globals) : form_(form), globals_(globals) {
+    if (form.table != &globals || form.destroyed != Variable::DestroyedCount()) [[unlikely]] Forget();
+  }
 
   bool Number(double& out) {
-    out = Sub(code_.root);
+    out = Sub(form_.root);
     return !failed_;
   }
 
-  // The variable a lone reference with subscripts leads to, without creating
-  // or growing anything; null when the general evaluation has to decide.
+  // The variable a lone reference with subscripts leads to, without growing
+  // anything (in a creating context the global is created, as the general
+  // evaluation does first); null when the general evaluation has to decide.
   Variable* Target(bool create) {
-    const Subexpression& root = code_.subs[code_.root];
-    if (root.steps_end - root.steps_begin != 1) return nullptr;
-    const Step& s = code_.steps[root.steps_begin];
-    if (s.kind != StepKind::Operand || s.operand != OperandKind::Reference || s.negate) return nullptr;
-    Variable* v = create ? &globals_.Create(s.id) : globals_.TryGet(s.id);
+    if (!form_.target) return nullptr;
+    FastOperand& o = form_.operands[form_.subs[form_.root].first];
+    Variable* v = o.root;
+    if (v == nullptr) {
+      v = create ? &globals_.Create(o.id) : globals_.TryGet(o.id);
+      o.root = v;
+    }
     if (v == nullptr || v->IsLiteral()) return nullptr;
-    v = Walk(s, v);
+    if (o.subscripts_begin != o.subscripts_end) v = Walk(o, v);
     return failed_ ? nullptr : v;
   }
 
  private:
+  [[gnu::noinline]] void Forget() {
+    for (FastOperand& o : form_.operands) o.root = nullptr;
+    form_.table = &globals_;
+    form_.destroyed = Variable::DestroyedCount();
+  }
+
   static bool Multiplicative(std::uint8_t op) { return op == '*' || op == '/' || op == '%'; }
 
   double Fail() {
@@ -108,64 +234,63 @@ class NumericEvaluation {
   }
 
   double Sub(std::uint32_t index) {
-    const Subexpression& sub = code_.subs[index];
-    std::uint8_t ops[kFastOperands + 1];
-    double x[kFastOperands + 1];
-    int count = 0;
-    for (std::uint32_t i = sub.steps_begin; i < sub.steps_end; ++i) {
-      const Step& s = code_.steps[i];
-      if (s.kind == StepKind::Operator) {
-        if (count == 0) {
-          ops[0] = 0;
-          x[0] = 0;
-          count = 1;
-        }
-        ops[count] = s.byte;
-        x[count] = 0;
-        ++count;
-      } else {
-        if (count == 0) {
-          ops[0] = 0;
-          count = 1;
-        }
-        // A second operand in a row takes the place of the one before it.
-        x[count - 1] = Operand(s);
-      }
+    const FastSub& sub = form_.subs[index];
+    FastOperand* x = &form_.operands[sub.first];
+    if (sub.count == 1) return Operand(x[0]);
+    if (sub.count == 2) {
+      const double a = Operand(x[0]);
+      return Pair(sub.ops[1], a, Operand(x[1]));
     }
-    if (count == 0) return Fail();
-    return count == 1 ? x[0] : Compute(ops, x, count);
+    double values[kFastOperands + 1] = {};
+    for (std::uint32_t i = 0; i < sub.count; ++i) values[i] = Operand(x[i]);
+    return Compute(sub.ops, values, static_cast<int>(sub.count));
   }
 
-  double Operand(const Step& s) {
+  double Operand(FastOperand& o) {
     double v;
-    if (s.operand == OperandKind::Group) {
-      // The precedence parentheses put most operands alone in a group.
-      const Subexpression& inner = code_.subs[s.sub];
-      const Step& first = code_.steps[inner.steps_begin];
-      v = inner.steps_end - inner.steps_begin == 1 && first.kind == StepKind::Operand ? Operand(first) : Sub(s.sub);
+    if (o.group) {
+      v = Sub(o.sub);
     } else {
-      Variable* var = globals_.TryGet(s.id);
-      if (var == nullptr) return Fail();
-      var = Walk(s, var);
-      if (failed_ || !var->Scalar().IsNumber()) return Fail();
-      v = var->Scalar().AsNumber();
+      Variable* var = o.root;
+      if (var == nullptr) {
+        var = globals_.TryGet(o.id);
+        if (var == nullptr) return Fail();
+        o.root = var;
+      }
+      if (o.subscripts_begin != o.subscripts_end) {
+        var = Walk(o, var);
+        if (failed_) return 0;
+      }
+      const Value& scalar = var->Scalar();
+      if (!scalar.IsNumber()) return Fail();
+      v = scalar.AsNumber();
     }
-    return s.negate ? -v : v;
+    return o.negate ? -v : v;
   }
 
-  Variable* Walk(const Step& s, Variable* v) {
-    for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
+  // The element index a subscript gives when the general reading would
+  // accept it: integral within Eps and below the count.
+  static bool Index(double d, std::uint32_t count, std::uint32_t& index) {
+    if (!(d > -0.5 && d < static_cast<double>(count))) return false;
+    const auto r = static_cast<std::uint32_t>(d + 0.5);
+    if (!(std::fabs(d - static_cast<double>(r)) <= Eps) || r >= count) return false;
+    index = r;
+    return true;
+  }
+
+  Variable* Walk(const FastOperand& o, Variable* v) {
+    for (std::uint32_t i = o.subscripts_begin; i < o.subscripts_end; ++i) {
       if (v->IsLiteral()) {
         Fail();
         return v;
       }
-      double d = Sub(code_.accessors[i].sub);
-      double r = std::nearbyint(d);
-      if (failed_ || !(std::fabs(d - r) <= Eps) || r < 0.0 || r >= static_cast<double>(v->Count())) {
+      const double d = Sub(form_.subscripts[i]);
+      std::uint32_t index = 0;
+      if (failed_ || !Index(d, v->Count(), index)) {
         Fail();
         return v;
       }
-      v = &v->Element(static_cast<std::uint32_t>(r));
+      v = &v->Element(index);
     }
     return v;
   }
@@ -189,6 +314,19 @@ class NumericEvaluation {
       case '&': return std::fabs(a) > Eps && std::fabs(b) > Eps ? 1 : 0;
       case '|': return std::fabs(a) > Eps || std::fabs(b) > Eps ? 1 : 0;
       default: return Fail();  // `^` and anything else: the general evaluation
+    }
+  }
+
+  // Compute() of a two-operand list.
+  double Pair(std::uint8_t op, double a, double b) {
+    switch (op) {
+      case '+': return a + b;
+      case '-': return a - b;
+      // A product is added to a result reset to 0 (0 + -0 is 0).
+      case '*':
+      case '/':
+      case '%': return 0.0 + Product(op, a, b, false);
+      default: return Binary(op, a, b);
     }
   }
 
@@ -230,7 +368,7 @@ class NumericEvaluation {
     return result;
   }
 
-  const CompiledExpression& code_;
+  FastForm& form_;
   NameTable& globals_;
   bool failed_ = false;
 };
@@ -740,11 +878,23 @@ ArgumentScope::~ArgumentScope() { g_reserved = saved_base_; }
 void ArgumentScope::Keep() noexcept { ++g_reserved; }
 int ReservedStackEntries() noexcept { return g_reserved; }
 
+bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out) {
+  ArgumentCache& cache = CacheFor(arg);
+  return cache.numeric && g_reserved + cache.stack_bound < kEvalStackSize &&
+         NumericEvaluation(cache.fast, globals.Globals()).Number(out);
+}
+
+Variable* TryEvaluateVariable(Argument& arg, GlobalStore& globals, bool create) {
+  ArgumentCache& cache = CacheFor(arg);
+  if (!cache.numeric || g_reserved + 1 + cache.stack_bound >= kEvalStackSize) return nullptr;
+  return NumericEvaluation(cache.fast, globals.Globals()).Target(create);
+}
+
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {
   ArgumentCache& cache = CacheFor(arg);
   if (cache.numeric && g_reserved + cache.stack_bound < kEvalStackSize) {
     double number;
-    if (NumericEvaluation(cache.code, ctx.Globals().Globals()).Number(number)) return Value::Number(number);
+    if (NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) return Value::Number(number);
   }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   Value result;
@@ -755,7 +905,7 @@ Value EvaluateValue(Argument& arg, EvalContext& ctx) {
 Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create) {
   ArgumentCache& cache = CacheFor(arg);
   if (cache.numeric && g_reserved + 1 + cache.stack_bound < kEvalStackSize) {
-    if (Variable* v = NumericEvaluation(cache.code, ctx.Globals().Globals()).Target(create)) return v;
+    if (Variable* v = NumericEvaluation(cache.fast, ctx.Globals().Globals()).Target(create)) return v;
   }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   return evaluation.VariableArgument(create);

@@ -129,6 +129,19 @@ Value EvaluateValue(Argument& arg, EvalContext& ctx);
 // variable; the caller then works on a scratch variable.
 Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create);
 
+// The shortcut of the interpreter's most common instructions. When the
+// argument is made only of user variables that exist and hold numbers (with
+// subscripts that address present elements), groups and the operators of
+// numbers, and nothing in it would be reported or raised, sets `out` to what
+// EvaluateValue would give and returns true. Otherwise returns false having
+// done nothing the program could see; the caller then runs EvaluateValue.
+bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out);
+// Likewise for a variable argument: the variable EvaluateVariable would give
+// when the argument is a user variable with such subscripts, else null (the
+// caller then runs EvaluateVariable). In a creating context a missing global
+// is created, which is the first thing EvaluateVariable would do too.
+Variable* TryEvaluateVariable(Argument& arg, GlobalStore& globals, bool create);
+
 // if(, elseif(, while(, waitfor( and custom event conditions: the value must
 // be a Number (45130, then false) and is true when |x| > 1e-9.
 bool EvaluateCondition(Argument& arg, EvalContext& ctx);

@@ -123,10 +123,7 @@ bool Interpreter::ConditionTrue(Registration& reg) {
   }
 }
 
-bool Interpreter::CheckEvents() {
-  // Checked at every instruction boundary: a program with no registration
-  // pays nothing more.
-  if (sorted_.size() == 0) return false;
+bool Interpreter::CheckRegistrations() {
   double p = depth_ ? frames_[depth_ - 1].priority : kEmptyStackPriority;
   for (std::int32_t slot : sorted_.Sorted()) {
     Registration& reg = *program_.registrations[static_cast<std::size_t>(slot)];

@@ -81,8 +81,9 @@ class Interpreter final : public EvalContext {
   void ActionDone(const ActionOutcome& outcome);
 
   // Pushes a frame for the first registration more urgent than the top frame
-  // whose condition is true; returns whether it did.
-  bool CheckEvents();
+  // whose condition is true; returns whether it did. Checked at every
+  // instruction boundary: a program with no registration pays nothing more.
+  bool CheckEvents() { return sorted_.size() != 0 && CheckRegistrations(); }
   // 45010 beyond 2000 frames (the frame is pushed anyway).
   void PushFrame(SectionKind type, SectionKind event, std::int32_t registration, double priority,
                  std::int32_t section);
@@ -189,7 +190,11 @@ class Interpreter final : public EvalContext {
   void RunLegacyTurn();
   void RunTurnMode();
   RunStop RunTop(EventCheck check);
+  bool CheckRegistrations();
   void Execute(Instruction& ins);
+  // The statements that run without the general argument machinery; false
+  // when the instruction needs it.
+  bool RunQuickStatement(Instruction& ins);
   void RunStatement(Instruction& ins);
   void RunActionCommand(Instruction& ins);
   bool Blocked(Frame& frame);

@@ -138,9 +138,43 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
 
 // ---- dispatch --------------------------------------------------------------
 
+bool Interpreter::RunQuickStatement(Instruction& ins) {
+  switch (ins.row->opcode) {
+    case opcode::kIf:
+    case opcode::kElseif:
+    case opcode::kWhile: {
+      double condition;
+      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, condition)) return false;
+      if (!(std::fabs(condition) > Eps)) JumpTo(ins.jump);
+      return true;
+    }
+    case opcode::kBreak:
+    case opcode::kNext:
+    case opcode::kEndwhile:
+      JumpTo(ins.jump);
+      return true;
+    case opcode::kElse:
+    case opcode::kEndif:
+      return true;
+    case opcode::kAssign: {
+      if (ins.args.size() < 2) return false;
+      Variable* target = TryEvaluateVariable(ins.args[0], globals_, true);
+      double value;
+      if (target == nullptr || !TryEvaluateNumber(ins.args[1], globals_, value)) return false;
+      target->SetNumber(value);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void Interpreter::Execute(Instruction& ins) {
   if (ins.row == nullptr) return;
   if (dead_ && !ins.row->runsWhenDead) return;
+  // Jumps, and conditions and assignments computed on plain numbers, need
+  // neither reserved stack entries nor the error path.
+  if (ins.row->group == CommandGroup::Statement && RunQuickStatement(ins)) return;
   ArgumentScope scope;
   scope_ = &scope;
   try {

@@ -42,7 +42,7 @@ Variable::Variable(ChildTag, SubElementCount* counter, NameDictionary* property_
   scalar_.SetFlags(ComponentFlags::All);
 }
 
-Variable::~Variable() = default;
+Variable::~Variable() { ++destroyed_; }
 
 Variable::Variable(Variable&& other) noexcept
     : scalar_(std::move(other.scalar_)),

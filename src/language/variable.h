@@ -124,6 +124,11 @@ class Variable {
   // Elements plus property entries below this Variable (recomputed).
   std::uint32_t SubtreeSize() const;
   NameDictionary* PropertyNames() const { return property_names_; }
+  // Variables destroyed so far in the process. Code that keeps a pointer to a
+  // global Variable across instructions re-resolves it whenever this changed:
+  // a Variable lives until it is destroyed, so an unchanged count proves the
+  // pointer still valid.
+  static std::uint64_t DestroyedCount() { return destroyed_; }
 
   // Variable record: Value record, u8 literal flag, u8 has-properties (then a
   // NameTable record), u32 capacity, then when not 0 a u32 count and the
@@ -145,6 +150,8 @@ class Variable {
   bool Equals(const Variable& other, int depth) const;
   void ReadRecord(BinaryReader& in, int depth);
   void Repoint(SubElementCount* counter);
+
+  static inline std::uint64_t destroyed_ = 0;
 
   Value scalar_;
   std::uint32_t capacity_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -267,6 +268,62 @@ TEST(ExpressionEvaluation, UnknownNameIsReportedOnEveryEvaluationUntilItExists) 
   EXPECT_EQ(arg.text.find("later"), std::string::npos);
   EXPECT_EQ(ctx.reports.size(), 3u);
 }
+
+// Evaluations keep the variables they found; a variable that has gone since
+// (removed, cleared for a reload, replaced by reading a saved store) must be
+// looked up again, never read through what was kept.
+struct VanishCase {
+  std::string_view name;
+  std::function<void(GlobalStore&)> vanish;
+  std::vector<Reported> reports;  // of the next evaluation of a+1 and of the target a
+  double value;
+};
+
+class VanishedVariables : public testing::TestWithParam<VanishCase> {};
+
+TEST_P(VanishedVariables, AreLookedUpAgain) {
+  const VanishCase& c = GetParam();
+  FakeContext ctx;
+  ctx.Global("a").SetNumber(3);
+  Argument sum(LoadArgument("a+1", ctx.store));
+  Argument target(LoadArgument("a", ctx.store));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), 4);
+    EXPECT_EQ(EvaluateVariable(target, ctx, false), &ctx.Global("a"));
+  }
+  c.vanish(ctx.store);
+  EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), c.value);
+  EvaluateVariable(target, ctx, false);
+  EXPECT_EQ(ctx.reports, c.reports);
+  ctx.reports.clear();
+  // A creating context finds the variable there is now, or makes it.
+  Variable* created = EvaluateVariable(target, ctx, true);
+  ASSERT_NE(created, nullptr);
+  created->SetNumber(5);
+  EXPECT_EQ(created, &ctx.Global("a"));
+  EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), 6);
+  EXPECT_TRUE(ctx.reports.empty());
+}
+
+const std::vector<Reported> kUnknownATwice = {{ErrorCode::UnknownVariable, "unknown: \"a\""},
+                                              {ErrorCode::UnknownVariable, "unknown: \"a\""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VanishedVariables,
+    testing::Values(
+        VanishCase{"Removed",
+                   [](GlobalStore& s) { s.Globals().Remove(static_cast<NameId>(s.GlobalNames().Find("a"))); },
+                   kUnknownATwice, 1.0},
+        VanishCase{"ClearedForReload", [](GlobalStore& s) { s.ClearForReload(); }, kUnknownATwice, 1.0},
+        VanishCase{"ReadFromSavedState",
+                   [](GlobalStore& s) {
+                     BinaryWriter out;
+                     s.Write(out);
+                     BinaryReader in(out.Bytes());
+                     s.Read(in);
+                   },
+                   {}, 4.0}),
+    [](const testing::TestParamInfo<VanishCase>& info) { return std::string(info.param.name); });
 
 TEST(ExpressionEvaluation, TwoValuesIsReportedOnlyWhileTheOperandIsText) {
   FakeContext ctx;
