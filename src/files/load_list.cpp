@@ -1,5 +1,6 @@
 #include "files/load_list.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -31,9 +32,13 @@ std::optional<std::int64_t> UnsignedAttr(const XmlElement& e, std::string_view n
   return v > 0xFFFFFFFFull ? 0xFFFFFFFFll : static_cast<std::int64_t>(v);
 }
 
+// A coordinate; one too large for a double (1e999) names no place and counts
+// as absent.
 std::optional<double> RealAttr(const XmlElement& e, std::string_view name) {
   if (!e.HasAttribute(name)) return std::nullopt;
-  return e.RealAttribute(name, 0);
+  const double v = e.RealAttribute(name, 0);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 // The value when it lies in lo..hi (or is the "off" value -1 where the

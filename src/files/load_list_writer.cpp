@@ -25,8 +25,9 @@ void WriteRobot(XmlElement parent, const LoadListRobot& r) {
   if (r.heading && *r.heading != 0) e.SetAttribute("heading", Integer(*r.heading));
   if (!r.style.empty()) e.SetAttribute("style", r.style);
   if (!r.colour.empty()) e.SetAttribute("color", r.colour);
-  const std::string file = r.path.empty() ? r.file : r.path.generic_string();
-  if (!file.empty()) e.AppendChild("file").SetText(file);
+  // Even a robot without a file gets its `file` element: without it the list
+  // would not read back at all, with it only this robot is reported.
+  e.AppendChild("file").SetText(r.path.empty() ? r.file : r.path.generic_string());
 }
 
 }  // namespace

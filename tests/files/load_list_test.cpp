@@ -121,7 +121,7 @@ TEST(LoadList, ReadsTeamsRobotsCookiesAndMines) {
                   "<robot color=\"blue\" style=\"Viper\" xpos=\"100.5\" ypos=\"2e2\" heading=\"725\">\n"
                   "  <notes/><file> C:\\bots\\b.prg </file></robot>\n"
                   "<robot><file>/abs/c.prg</file></robot>\n"
-                  "<cookie ypos=\"7\"/>\n"
+                  "<cookie xpos=\"1e999\" ypos=\"7\"/>\n"
                   "</match>",
               sink);
   ASSERT_TRUE(list);
@@ -148,6 +148,7 @@ TEST(LoadList, ReadsTeamsRobotsCookiesAndMines) {
   EXPECT_EQ(list->pickups[0].x, 5);
   EXPECT_FALSE(list->pickups[0].y);
   EXPECT_FALSE(list->pickups[1].mine);
+  EXPECT_FALSE(list->pickups[1].x);  // no double holds it: no place given
   EXPECT_EQ(list->pickups[1].y, 7);
 }
 

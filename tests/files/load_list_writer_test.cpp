@@ -118,6 +118,7 @@ TEST(LoadListWriter, WhatItWritesReadsBackTheSame) {
   list.teams.push_back({"Greens", "", {a, b}});
   list.teams.push_back({"Empty", "navy", {}});
   list.robots.push_back(b);
+  list.robots.emplace_back();  // names no file: read back, it is reported alone
   list.pickups.push_back({true, 10.5, 20});
   list.pickups.push_back({false, std::nullopt, std::nullopt});
 
@@ -141,7 +142,9 @@ TEST(LoadListWriter, WhatItWritesReadsBackTheSame) {
   EXPECT_EQ(ra.heading, 270);
   EXPECT_EQ(ra.colour, "lime");
   EXPECT_FALSE(back->teams[0].robots[1].heading);  // 0 is not written
-  EXPECT_EQ(back->robots.at(0).path, "/robots/b b.prg");
+  ASSERT_EQ(back->robots.size(), 2u);
+  EXPECT_EQ(back->robots[0].path, "/robots/b b.prg");
+  EXPECT_TRUE(back->robots[1].path.empty());
   ASSERT_EQ(back->pickups.size(), 2u);
   EXPECT_TRUE(back->pickups[0].mine);
   EXPECT_EQ(back->pickups[0].x, 10.5);
