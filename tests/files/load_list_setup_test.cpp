@@ -132,6 +132,18 @@ TEST(LoadListSetup, AListWrittenOnWindowsFindsItsRobots) {
   EXPECT_EQ(target.robots[1].heading, 270);
 }
 
+TEST(LoadListSetup, TheExampleTournamentNamesOnlyRobotsThatExist) {
+  RecordingTarget target;
+  CollectingErrorSink sink;
+  std::optional<LoadList> list =
+      ReadLoadListFile(std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples/tournament.ll", sink);
+  ASSERT_TRUE(list);
+  LoadListOutcome outcome = SetUpLoadList(*list, target, sink);
+  EXPECT_TRUE(sink.Records().empty());
+  EXPECT_EQ(outcome.robots, 9);
+  EXPECT_EQ(outcome.teams, 1);
+}
+
 TEST(LoadListSetup, PlacesRobotsWhereTheListSaysUnlessTheSpotIsTaken) {
   RecordingTarget target;
   Outcome run = Place(
