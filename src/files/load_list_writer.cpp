@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "arena/arena.h"
+#include "arena/pickup.h"
+#include "arena/robot.h"
 #include "files/schema_resources.h"
 
 namespace tw {
@@ -100,6 +103,43 @@ bool LoadListWriter::Write(XmlDocument&, XmlElement root) {
     if (p.y) e.SetAttribute("ypos", Real(*p.y));
   }
   return true;
+}
+
+LoadList LoadListFromArena(const Arena& arena, const MatchRules& rules, bool positions) {
+  LoadList list;
+  list.rules = rules;
+  list.rules.width = arena.width();
+  list.rules.height = arena.height();
+  auto robot = [&](const ArenaObject& o) {
+    LoadListRobot r;
+    r.path = o.FilePath();
+    r.file = r.path.generic_string();
+    r.style = o.StyleName();
+    if (positions) {
+      r.x = o.x();
+      r.y = o.y();
+      r.heading = o.heading();
+    }
+    return r;
+  };
+  for (const auto& [id, team] : arena.teams().teams()) {
+    LoadListTeam t{team.name, "", {}};
+    for (const Robot* member : team.members) t.robots.push_back(robot(*member));
+    list.teams.push_back(std::move(t));
+  }
+  for (const ArenaObject* o = arena.first_object(); o != nullptr; o = o->next_in_list()) {
+    if (o->kind() == ObjectKind::Robot && o->team_id() == 0) {
+      list.robots.push_back(robot(*o));
+    } else if (const auto* p = dynamic_cast<const Pickup*>(o)) {
+      LoadListPickup pickup{p->IsMine(), std::nullopt, std::nullopt};
+      if (positions) {
+        pickup.x = p->x();
+        pickup.y = p->y();
+      }
+      list.pickups.push_back(pickup);
+    }
+  }
+  return list;
 }
 
 bool SaveLoadList(const std::filesystem::path& path, const LoadList& list, CompileErrorSink& sink) {

@@ -11,6 +11,8 @@
 
 namespace tw {
 
+class Arena;
+
 // The rule set a list is written with: the one whose defaults more of the
 // version-dependent rules keep ("1.4" on a tie).
 LoadListCompat ChooseCompat(const MatchRules& rules);
@@ -28,6 +30,13 @@ class LoadListWriter : public XmlWriter {
  private:
   const LoadList& list_;
 };
+
+// What an arena set up for a match holds, as a list: its teams in id order
+// with their members, then the robots without a team and the cookies and mines
+// in the order of the object list (missiles are never written). Places and
+// headings only when `positions` is set. Colours are left out: they are
+// written by name and the arena holds none.
+LoadList LoadListFromArena(const Arena& arena, const MatchRules& rules, bool positions);
 
 bool SaveLoadList(const std::filesystem::path& path, const LoadList& list, CompileErrorSink& sink);
 

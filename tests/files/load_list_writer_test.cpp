@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "arena/arena.h"
+#include "arena/missile.h"
+#include "arena/pickup.h"
+#include "arena/robot.h"
 
 namespace tw {
 namespace {
@@ -150,6 +156,53 @@ TEST(LoadListWriter, WhatItWritesReadsBackTheSame) {
   EXPECT_EQ(back->pickups[0].x, 10.5);
   EXPECT_FALSE(back->pickups[1].mine);
   EXPECT_FALSE(back->pickups[1].x);
+}
+
+TEST(LoadListWriter, WritesWhatAnArenaHoldsTeamsFirst) {
+  const auto fixtures = std::filesystem::path(TARNWICK_SOURCE_DIR) / "tests/files/fixtures/lists/robots";
+  Arena arena(600, 500, 1);
+  Robot a, b, c;
+  for (Robot* r : {&a, &b, &c}) {
+    CollectingErrorSink sink;
+    ASSERT_TRUE(r->LoadProgramFile(fixtures / "idle.prg", sink));
+  }
+  a.SetPosition(50, 60);
+  a.SetAllHeadings(90);
+  b.SetPosition(150, 60);
+  c.SetPosition(250, 60);
+  Pickup mine(Pickup::kMine);
+  mine.SetPosition(300, 300);
+  Missile missile;
+  for (ArenaObject* o : std::initializer_list<ArenaObject*>{&a, &b, &c, &mine, &missile}) arena.AddBack(o);
+  const int reds = arena.teams().CreateTeam("Reds").id;
+  arena.teams().AddMember(reds, b);
+  arena.teams().AddMember(arena.teams().CreateTeam("Blues").id, a);
+  arena.teams().CreateTeam("Nobody");
+
+  MatchRules rules = LoadListRules(LoadListCompat::V14);
+  rules.games = 3;
+  LoadList list = LoadListFromArena(arena, rules, false);
+  EXPECT_EQ(list.rules.width, 600);
+  EXPECT_EQ(list.rules.height, 500);
+  ASSERT_EQ(list.teams.size(), 3u);
+  EXPECT_EQ(list.teams[0].name, "Reds");
+  ASSERT_EQ(list.teams[0].robots.size(), 1u);
+  EXPECT_EQ(list.teams[0].robots[0].path, fixtures / "idle.prg");
+  EXPECT_EQ(list.teams[1].name, "Blues");
+  EXPECT_TRUE(list.teams[2].robots.empty());
+  ASSERT_EQ(list.robots.size(), 1u);  // c; the missile is not written
+  EXPECT_FALSE(list.robots[0].x);
+  ASSERT_EQ(list.pickups.size(), 1u);
+  EXPECT_TRUE(list.pickups[0].mine);
+
+  LoadList placed = LoadListFromArena(arena, rules, true);
+  EXPECT_EQ(placed.teams[1].robots[0].x, 50);
+  EXPECT_EQ(placed.teams[1].robots[0].heading, 90);
+  EXPECT_EQ(placed.robots[0].x, 250);
+  EXPECT_EQ(placed.pickups[0].y, 300);
+  const std::string text = Text(placed);
+  EXPECT_NE(text.find("<robot xpos=\"50\" ypos=\"60\" heading=\"90\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<robot xpos=\"250\" ypos=\"60\">"), std::string::npos) << text;
 }
 
 }  // namespace
