@@ -1,8 +1,10 @@
 #include "language/expression_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "language/compiled_text.h"
 #include "language/expression_compiler.h"
@@ -20,40 +22,59 @@ StackEntry g_stack[kEvalStackSize];
 // Entries kept by the earlier arguments of the instruction being run.
 int g_reserved = 0;
 
-// The most operands one subexpression may hold for the numeric form.
-constexpr int kFastOperands = 16;
+// The most steps one subexpression may hold for the numeric form.
+constexpr int kFastSubSteps = 16;
+// The numbers a numeric form may hold at once while it is computed.
+constexpr int kFastStack = 32;
 
-// The numeric form of an argument: its compiled form reshaped for computing
-// on plain numbers, for the common case where every operand is a number read
-// from an existing user variable. Operands sit in arrays in reading order; a
-// group holding a single operand (which the precedence parentheses put around
-// most operands) is replaced by that operand. Global variables are kept as
-// pointers once resolved.
-struct FastOperand {
-  Variable* root = nullptr;  // the global, once resolved (see FastForm::destroyed)
-  std::uint32_t sub = 0;     // group: its subexpression
-  std::uint32_t subscripts_begin = 0;  // into FastForm::subscripts
-  std::uint32_t subscripts_end = 0;
-  NameId id = 0;
-  bool negate = false;
-  bool group = false;
+// The numeric form of an argument: its compiled form turned into a sequence
+// of steps on a small stack of numbers, for the common case where every
+// operand is a number read from an existing user variable. The operators of a
+// pushed list are applied in the order the list computation applies them
+// (that order depends only on the operators), so the steps compute exactly
+// what the list computation gives.
+enum class FastOp : std::uint8_t {
+  Load,          // the number in a variable
+  LoadElement,   // the number in an element: `subscripts` indices on the stack first
+  Zero,
+  Negate,
+  Add,
+  Subtract,
+  Multiply,
+  Divide,
+  Remainder,
+  AbsRemainder,  // a `%` strictly inside a chain of products
+  Less,
+  Greater,
+  LessEqual,
+  GreaterEqual,
+  Equal,
+  NotEqual,
+  And,
+  Or,
 };
 
-struct FastSub {
-  std::uint32_t first = 0;  // its first operand
-  std::uint32_t count = 0;  // operands x(0) .. x(count-1)
-  std::uint8_t ops[kFastOperands + 1] = {};  // ops[i] stands between x(i-1) and x(i)
+// A global variable of the form: its id and, once found, the Variable.
+struct FastVar {
+  Variable* root = nullptr;
+  NameId id = 0;
+};
+
+struct FastStep {
+  FastOp op = FastOp::Zero;
+  std::uint8_t subscripts = 0;  // LoadElement
+  std::uint32_t index = 0;      // Load, LoadElement: into FastForm::vars while building
+  FastVar* var = nullptr;       // Load, LoadElement
 };
 
 struct FastForm {
-  std::vector<FastOperand> operands;
-  std::vector<std::uint32_t> subscripts;  // each a subexpression
-  std::vector<FastSub> subs;
-  std::uint32_t root = 0;
-  // The root is a lone variable reference without sign: a variable argument.
+  std::vector<FastStep> steps;  // leave one number: the argument's value
+  std::vector<FastVar> vars;
+  // The root is a lone variable reference without sign: a variable argument
+  // may use it (its Load, the last step, then gives the variable).
   bool target = false;
-  // The resolved pointers were found in this table while this many Variables
-  // had been destroyed; while both stay the same, every pointer is valid.
+  // The variables were found in this table while this many Variables had
+  // been destroyed; while both stay the same, every pointer is valid.
   const NameTable* table = nullptr;
   std::uint64_t destroyed = 0;
 };
@@ -63,8 +84,8 @@ struct ArgumentCache {
   std::size_t text_size = 0;
   bool stale = false;  // the text was rewritten: compile it again before the next use
   // Whether the form is made only of resolved user variables (with numeric
-  // subscripts), groups and operators, one operand between two operators:
-  // then `fast` holds it and it may be computed on plain numbers.
+  // subscripts), groups and operators of numbers, one operand between two
+  // operators: then `fast` holds it and it may be computed on plain numbers.
   bool numeric = false;
   FastForm fast;
   // How many stack entries above its base an evaluation can take at most.
@@ -73,7 +94,7 @@ struct ArgumentCache {
 
 bool AllowsNumericPath(const CompiledExpression& code) {
   for (const Subexpression& sub : code.subs) {
-    if (sub.steps_end - sub.steps_begin > kFastOperands) return false;
+    if (sub.steps_end - sub.steps_begin > kFastSubSteps) return false;
   }
   for (const Step& s : code.steps) {
     if (s.kind == StepKind::Report) return false;
@@ -88,15 +109,29 @@ bool AllowsNumericPath(const CompiledExpression& code) {
   return true;
 }
 
-// Builds the numeric form of a compiled form that AllowsNumericPath accepted;
-// fails on anything else the general evaluation handles in its own way (an
-// operator before any operand, two operands in a row, a trailing operator).
+// Builds the numeric form of a compiled form that AllowsNumericPath accepted.
+// It refuses whatever the general evaluation handles in its own way: an
+// operator before any operand, two operands in a row, a trailing operator,
+// `^`, and a comparison, `and` or `or` inside a longer list (the precedence
+// parentheses leave them alone with their two operands).
 class FastFormBuilder {
  public:
   FastFormBuilder(const CompiledExpression& code, FastForm& form) : code_(code), form_(form) {}
 
   bool Build() {
-    if (code_.root >= code_.subs.size() || !AddSub(code_.root, form_.root)) return false;
+    if (code_.root >= code_.subs.size()) return false;
+    std::vector<FastStep> steps;
+    if (!AddSub(code_.root, steps)) return false;
+    int depth = 0, most = 0;
+    for (const FastStep& s : steps) {
+      depth += Effect(s);
+      most = std::max(most, depth);
+    }
+    if (most > kFastStack) return false;
+    for (FastStep& s : steps) {
+      if (s.op == FastOp::Load || s.op == FastOp::LoadElement) s.var = &form_.vars[s.index];
+    }
+    form_.steps = std::move(steps);
     const Subexpression& root = code_.subs[code_.root];
     const Step& first = code_.steps[root.steps_begin];
     form_.target = root.steps_end - root.steps_begin == 1 && first.kind == StepKind::Operand &&
@@ -105,61 +140,148 @@ class FastFormBuilder {
   }
 
  private:
-  bool AddSub(std::uint32_t index, std::uint32_t& out) {
+  static int Effect(const FastStep& s) {
+    switch (s.op) {
+      case FastOp::Load: return 1;
+      case FastOp::LoadElement: return 1 - s.subscripts;
+      case FastOp::Zero: return 1;
+      case FastOp::Negate: return 0;
+      default: return -1;
+    }
+  }
+
+  static bool Multiplicative(std::uint8_t op) { return op == '*' || op == '/' || op == '%'; }
+
+  static void Append(std::vector<FastStep>& out, const std::vector<FastStep>& part) {
+    out.insert(out.end(), part.begin(), part.end());
+  }
+
+  static void Emit(std::vector<FastStep>& out, FastOp op) { out.push_back(FastStep{op, 0, 0, nullptr}); }
+
+  static FastOp ProductOp(std::uint8_t op, bool absolute) {
+    if (op == '*') return FastOp::Multiply;
+    if (op == '/') return FastOp::Divide;
+    return absolute ? FastOp::AbsRemainder : FastOp::Remainder;
+  }
+
+  static bool ComparisonOp(std::uint8_t op, FastOp& out) {
+    switch (op) {
+      case '<': out = FastOp::Less; return true;
+      case '>': out = FastOp::Greater; return true;
+      case text::kLessEqual: out = FastOp::LessEqual; return true;
+      case text::kGreaterEqual: out = FastOp::GreaterEqual; return true;
+      case text::kEqual: out = FastOp::Equal; return true;
+      case text::kNotEqual: out = FastOp::NotEqual; return true;
+      case '&': out = FastOp::And; return true;
+      case '|': out = FastOp::Or; return true;
+      default: return false;
+    }
+  }
+
+  // One (sub)expression: the steps of the list computation on its operands.
+  bool AddSub(std::uint32_t index, std::vector<FastStep>& out) {
     const Subexpression& sub = code_.subs[index];
-    FastSub fs;
-    FastOperand operands[kFastOperands + 1];
+    std::vector<std::vector<FastStep>> x;
+    std::uint8_t ops[kFastSubSteps + 1] = {};
     bool expect_operand = true;
     for (std::uint32_t i = sub.steps_begin; i < sub.steps_end; ++i) {
       const Step& s = code_.steps[i];
-      if (fs.count > kFastOperands) return false;
       if (s.kind == StepKind::Operand) {
-        if (!expect_operand || !MakeOperand(s, operands[fs.count])) return false;
-        ++fs.count;
+        if (!expect_operand) return false;
+        x.emplace_back();
+        if (!AddOperand(s, x.back())) return false;
         expect_operand = false;
       } else if (s.kind == StepKind::Operator) {
         if (expect_operand) return false;
-        fs.ops[fs.count] = s.byte;
+        ops[x.size()] = s.byte;
         expect_operand = true;
       } else {
         return false;
       }
     }
     if (expect_operand) return false;
-    fs.first = static_cast<std::uint32_t>(form_.operands.size());
-    form_.operands.insert(form_.operands.end(), operands, operands + fs.count);
-    out = static_cast<std::uint32_t>(form_.subs.size());
-    form_.subs.push_back(fs);
+    const std::size_t n = x.size();
+    // The list computation, followed with the operands unread: `result` is
+    // x(0) until it is first computed, then on the stack below whatever is
+    // computed next.
+    bool result_on_stack = false;
+    bool accumulating = false;
+    std::uint8_t pending = 0;
+    auto result_to_stack = [&] {
+      if (!result_on_stack) Append(out, x[0]);
+      result_on_stack = true;
+    };
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::uint8_t op = ops[i];
+      const std::uint8_t next = i + 1 < n ? ops[i + 1] : 0;
+      if (op == '+' || op == '-') {
+        if (Multiplicative(next)) {
+          pending = op;
+        } else {
+          result_to_stack();
+          Append(out, x[i]);
+          Emit(out, op == '+' ? FastOp::Add : FastOp::Subtract);
+        }
+      } else if (Multiplicative(op)) {
+        if (!accumulating) {
+          if (i == 1) {
+            Emit(out, FastOp::Zero);  // the result starts again from 0
+            result_on_stack = true;
+          } else {
+            result_to_stack();
+          }
+          Append(out, x[i - 1]);
+          Append(out, x[i]);
+          Emit(out, ProductOp(op, false));
+          if (Multiplicative(next)) {
+            accumulating = true;
+            continue;
+          }
+        } else if (Multiplicative(next)) {
+          Append(out, x[i]);
+          Emit(out, ProductOp(op, true));
+          continue;
+        } else {
+          Append(out, x[i]);
+          Emit(out, ProductOp(op, false));
+          accumulating = false;
+        }
+        Emit(out, pending == '-' ? FastOp::Subtract : FastOp::Add);
+        pending = 0;
+      } else {
+        FastOp compare;
+        if (n != 2 || !ComparisonOp(op, compare)) return false;
+        Append(out, x[0]);
+        Append(out, x[1]);
+        Emit(out, compare);
+        result_on_stack = true;
+      }
+    }
+    result_to_stack();
     return true;
   }
 
-  bool MakeOperand(const Step& s, FastOperand& out) {
-    out = FastOperand();
+  bool AddOperand(const Step& s, std::vector<FastStep>& out) {
     if (s.operand == OperandKind::Group) {
-      const Subexpression& inner = code_.subs[s.sub];
-      const Step& only = code_.steps[inner.steps_begin];
-      if (inner.steps_end - inner.steps_begin == 1 && only.kind == StepKind::Operand) {
-        if (!MakeOperand(only, out)) return false;
-        out.negate = out.negate != s.negate;  // negation is exact: -(-x) is x
-        return true;
+      if (!AddSub(s.sub, out)) return false;
+    } else {
+      if (s.operand != OperandKind::Reference) return false;
+      if (s.accessors_end - s.accessors_begin > kFastStack) return false;
+      for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
+        const Accessor& a = code_.accessors[i];
+        if (!a.subscript || !AddSub(a.sub, out)) return false;
       }
-      out.group = true;
-      out.negate = s.negate;
-      return AddSub(s.sub, out.sub);
+      const auto subscripts = static_cast<std::uint8_t>(s.accessors_end - s.accessors_begin);
+      FastStep load{subscripts == 0 ? FastOp::Load : FastOp::LoadElement, subscripts,
+                    static_cast<std::uint32_t>(form_.vars.size()), nullptr};
+      form_.vars.push_back(FastVar{nullptr, s.id});
+      out.push_back(load);
     }
-    if (s.operand != OperandKind::Reference) return false;
-    out.id = s.id;
-    out.negate = s.negate;
-    std::vector<std::uint32_t> subscripts;
-    for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
-      const Accessor& a = code_.accessors[i];
-      std::uint32_t sub = 0;
-      if (!a.subscript || !AddSub(a.sub, sub)) return false;
-      subscripts.push_back(sub);
+    if (s.negate) {
+      // Negation is exact: -(-x) is x.
+      if (!out.empty() && out.back().op == FastOp::Negate) out.pop_back();
+      else Emit(out, FastOp::Negate);
     }
-    out.subscripts_begin = static_cast<std::uint32_t>(form_.subscripts.size());
-    form_.subscripts.insert(form_.subscripts.end(), subscripts.begin(), subscripts.end());
-    out.subscripts_end = static_cast<std::uint32_t>(form_.subscripts.size());
     return true;
   }
 
@@ -186,21 +308,22 @@ inline ArgumentCache& CacheFor(Argument& arg) {
   return *cache;
 }
 
-// The evaluation of a numeric form. It has no effect on anything: whenever
+// The computation of a numeric form. It has no effect on anything: whenever
 // the general evaluation would report or raise something (unknown or literal
-// variable, a string, a bad subscript, a division by zero, an operator it
-// does not compute), it gives up, and the general evaluation then runs from
-// the start and does exactly what it does. Callers make sure the stack cannot
-// overflow.
+// variable, a string, a bad subscript, a division by zero), it gives up, and
+// the general evaluation then runs from the start and does exactly what it
+// does. Callers make sure the evaluation stack cannot overflow.
 class NumericEvaluation {
  public:
-  NumericEvaluation(FastForm& form, NameTable& globals) : form_(form), globals_(globals) {
+  [[gnu::always_inline]] NumericEvaluation(FastForm& form, NameTable& globals) : form_(form), globals_(globals) {
     if (form.table != &globals || form.destroyed != Variable::DestroyedCount()) [[unlikely]] Forget();
   }
 
-  bool Number(double& out) {
-    out = Sub(form_.root);
-    return !failed_;
+  [[gnu::always_inline]] bool Number(double& out) {
+    double stack[kFastStack];
+    if (Run(form_.steps.data(), form_.steps.data() + form_.steps.size(), stack) != stack + 1) return false;
+    out = stack[0];
+    return true;
   }
 
   // The variable a lone reference with subscripts leads to, without growing
@@ -208,64 +331,26 @@ class NumericEvaluation {
   // evaluation does first); null when the general evaluation has to decide.
   Variable* Target(bool create) {
     if (!form_.target) return nullptr;
-    FastOperand& o = form_.operands[form_.subs[form_.root].first];
-    Variable* v = o.root;
+    const FastStep& load = form_.steps.back();
+    FastVar& var = *load.var;
+    Variable* v = var.root;
     if (v == nullptr) {
-      v = create ? &globals_.Create(o.id) : globals_.TryGet(o.id);
-      o.root = v;
+      v = create ? &globals_.Create(var.id) : globals_.TryGet(var.id);
+      var.root = v;
     }
     if (v == nullptr || v->IsLiteral()) return nullptr;
-    if (o.subscripts_begin != o.subscripts_end) v = Walk(o, v);
-    return failed_ ? nullptr : v;
+    if (load.subscripts == 0) return v;
+    double stack[kFastStack];
+    double* top = Run(form_.steps.data(), form_.steps.data() + form_.steps.size() - 1, stack);
+    if (top != stack + load.subscripts) return nullptr;
+    return Walk(v, stack, load.subscripts);
   }
 
  private:
   [[gnu::noinline]] void Forget() {
-    for (FastOperand& o : form_.operands) o.root = nullptr;
+    for (FastVar& v : form_.vars) v.root = nullptr;
     form_.table = &globals_;
     form_.destroyed = Variable::DestroyedCount();
-  }
-
-  static bool Multiplicative(std::uint8_t op) { return op == '*' || op == '/' || op == '%'; }
-
-  double Fail() {
-    failed_ = true;
-    return 0;
-  }
-
-  double Sub(std::uint32_t index) {
-    const FastSub& sub = form_.subs[index];
-    FastOperand* x = &form_.operands[sub.first];
-    if (sub.count == 1) return Operand(x[0]);
-    if (sub.count == 2) {
-      const double a = Operand(x[0]);
-      return Pair(sub.ops[1], a, Operand(x[1]));
-    }
-    double values[kFastOperands + 1] = {};
-    for (std::uint32_t i = 0; i < sub.count; ++i) values[i] = Operand(x[i]);
-    return Compute(sub.ops, values, static_cast<int>(sub.count));
-  }
-
-  double Operand(FastOperand& o) {
-    double v;
-    if (o.group) {
-      v = Sub(o.sub);
-    } else {
-      Variable* var = o.root;
-      if (var == nullptr) {
-        var = globals_.TryGet(o.id);
-        if (var == nullptr) return Fail();
-        o.root = var;
-      }
-      if (o.subscripts_begin != o.subscripts_end) {
-        var = Walk(o, var);
-        if (failed_) return 0;
-      }
-      const Value& scalar = var->Scalar();
-      if (!scalar.IsNumber()) return Fail();
-      v = scalar.AsNumber();
-    }
-    return o.negate ? -v : v;
   }
 
   // The element index a subscript gives when the general reading would
@@ -278,99 +363,87 @@ class NumericEvaluation {
     return true;
   }
 
-  Variable* Walk(const FastOperand& o, Variable* v) {
-    for (std::uint32_t i = o.subscripts_begin; i < o.subscripts_end; ++i) {
-      if (v->IsLiteral()) {
-        Fail();
-        return v;
-      }
-      const double d = Sub(form_.subscripts[i]);
+  static Variable* Walk(Variable* v, const double* subscripts, int count) {
+    for (int i = 0; i < count; ++i) {
       std::uint32_t index = 0;
-      if (failed_ || !Index(d, v->Count(), index)) {
-        Fail();
-        return v;
-      }
+      if (v->IsLiteral() || !Index(subscripts[i], v->Count(), index)) return nullptr;
       v = &v->Element(index);
     }
     return v;
   }
 
-  double Product(std::uint8_t op, double a, double b, bool absolute) {
-    if (op == '*') return a * b;
-    if (b == 0.0) return Fail();
-    if (op == '/') return a / b;
-    double r = std::fmod(a, b);
-    return absolute ? std::fabs(r) : r;
-  }
-
-  double Binary(std::uint8_t op, double a, double b) {
-    switch (op) {
-      case '<': return b - a > Eps ? 1 : 0;
-      case '>': return a - b > Eps ? 1 : 0;
-      case text::kLessEqual: return a - b > Eps ? 0 : 1;
-      case text::kGreaterEqual: return b - a > Eps ? 0 : 1;
-      case text::kEqual: return std::fabs(a - b) <= Eps ? 1 : 0;
-      case text::kNotEqual: return std::fabs(a - b) <= Eps ? 0 : 1;
-      case '&': return std::fabs(a) > Eps && std::fabs(b) > Eps ? 1 : 0;
-      case '|': return std::fabs(a) > Eps || std::fabs(b) > Eps ? 1 : 0;
-      default: return Fail();  // `^` and anything else: the general evaluation
-    }
-  }
-
-  // Compute() of a two-operand list.
-  double Pair(std::uint8_t op, double a, double b) {
-    switch (op) {
-      case '+': return a + b;
-      case '-': return a - b;
-      // A product is added to a result reset to 0 (0 + -0 is 0).
-      case '*':
-      case '/':
-      case '%': return 0.0 + Product(op, a, b, false);
-      default: return Binary(op, a, b);
-    }
-  }
-
-  // ComputePushedList on numbers.
-  double Compute(const std::uint8_t* ops, const double* x, int count) {
-    double result = x[0];
-    double accumulator = 0;
-    bool accumulating = false;
-    std::uint8_t pending = 0;
-    for (int i = 1; i < count; ++i) {
-      const std::uint8_t op = ops[i];
-      const std::uint8_t next = i + 1 < count ? ops[i + 1] : 0;
-      if (op == '+' || op == '-') {
-        if (Multiplicative(next)) pending = op;
-        else result = op == '+' ? result + x[i] : result - x[i];
-      } else if (Multiplicative(op)) {
-        double product;
-        if (!accumulating) {
-          if (i == 1) result = 0;
-          product = Product(op, x[i - 1], x[i], false);
-          if (Multiplicative(next)) {
-            accumulator = product;
-            accumulating = true;
-            continue;
-          }
-        } else if (Multiplicative(next)) {
-          accumulator = Product(op, accumulator, x[i], true);
-          continue;
-        } else {
-          product = Product(op, accumulator, x[i], false);
-          accumulating = false;
-        }
-        result = pending == '-' ? result - product : result + product;
-        pending = 0;
-      } else {
-        result = Binary(op, x[i - 1], x[i]);
+  // fmod for the common case of whole numbers, which integer arithmetic
+  // gives exactly (the sign of the dividend, also for a zero remainder).
+  static double Remainder(double a, double b) {
+    constexpr double kExact = 2147483647.0;
+    if (a >= -kExact && a <= kExact && b >= -kExact && b <= kExact) {
+      const auto ia = static_cast<std::int64_t>(a);
+      const auto ib = static_cast<std::int64_t>(b);
+      if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
+        const auto r = static_cast<double>(ia % ib);
+        return r == 0.0 ? std::copysign(0.0, a) : r;
       }
     }
-    return result;
+    return std::fmod(a, b);
+  }
+
+  Variable* Root(FastVar& var) {
+    if (var.root == nullptr) [[unlikely]] var.root = globals_.TryGet(var.id);
+    return var.root;
+  }
+
+  // Runs steps; returns the stack top, or null when it gave up.
+  double* Run(const FastStep* s, const FastStep* end, double* top) {
+    for (; s != end; ++s) {
+      switch (s->op) {
+        case FastOp::Load: {
+          const Variable* v = Root(*s->var);
+          if (v == nullptr || !v->Scalar().IsNumber()) return nullptr;
+          *top++ = v->Scalar().AsNumber();
+          break;
+        }
+        case FastOp::LoadElement: {
+          Variable* v = Root(*s->var);
+          top -= s->subscripts;
+          if (v == nullptr || (v = Walk(v, top, s->subscripts)) == nullptr || !v->Scalar().IsNumber()) return nullptr;
+          *top++ = v->Scalar().AsNumber();
+          break;
+        }
+        case FastOp::Zero: *top++ = 0.0; break;
+        case FastOp::Negate: top[-1] = -top[-1]; break;
+        case FastOp::Add: --top; top[-1] = top[-1] + top[0]; break;
+        case FastOp::Subtract: --top; top[-1] = top[-1] - top[0]; break;
+        case FastOp::Multiply: --top; top[-1] = top[-1] * top[0]; break;
+        case FastOp::Divide:
+          --top;
+          if (top[0] == 0.0) return nullptr;
+          top[-1] = top[-1] / top[0];
+          break;
+        case FastOp::Remainder:
+          --top;
+          if (top[0] == 0.0) return nullptr;
+          top[-1] = Remainder(top[-1], top[0]);
+          break;
+        case FastOp::AbsRemainder:
+          --top;
+          if (top[0] == 0.0) return nullptr;
+          top[-1] = std::fabs(Remainder(top[-1], top[0]));
+          break;
+        case FastOp::Less: --top; top[-1] = top[0] - top[-1] > Eps ? 1 : 0; break;
+        case FastOp::Greater: --top; top[-1] = top[-1] - top[0] > Eps ? 1 : 0; break;
+        case FastOp::LessEqual: --top; top[-1] = top[-1] - top[0] > Eps ? 0 : 1; break;
+        case FastOp::GreaterEqual: --top; top[-1] = top[0] - top[-1] > Eps ? 0 : 1; break;
+        case FastOp::Equal: --top; top[-1] = std::fabs(top[-1] - top[0]) <= Eps ? 1 : 0; break;
+        case FastOp::NotEqual: --top; top[-1] = std::fabs(top[-1] - top[0]) <= Eps ? 0 : 1; break;
+        case FastOp::And: --top; top[-1] = std::fabs(top[-1]) > Eps && std::fabs(top[0]) > Eps ? 1 : 0; break;
+        case FastOp::Or: --top; top[-1] = std::fabs(top[-1]) > Eps || std::fabs(top[0]) > Eps ? 1 : 0; break;
+      }
+    }
+    return top;
   }
 
   FastForm& form_;
   NameTable& globals_;
-  bool failed_ = false;
 };
 
 // What a variable reference and its accessors lead to.

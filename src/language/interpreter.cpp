@@ -206,36 +206,6 @@ std::uint32_t Interpreter::FrameLine(const Frame& frame) const {
 
 // ---- running ---------------------------------------------------------------
 
-Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
-  const std::size_t fi = depth_ - 1;
-  endRun_ = finished_ = resume_ = false;
-  frames_[fi].firstWait = WaitCode::None;
-  frames_[fi].secondWait = WaitCode::None;
-  Section& section = program_.sections[static_cast<std::size_t>(frames_[fi].section)];
-  const auto count = static_cast<std::int32_t>(section.instructions.size());
-  for (;;) {
-    // frames_ may grow while an instruction runs: index it afresh each time.
-    if (++frames_[fi].index >= count) return RunStop::Finished;
-    Instruction& ins = section.instructions[static_cast<std::size_t>(frames_[fi].index)];
-    current_ = &ins;
-    if (++executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
-    Execute(ins);
-    switch (check) {
-      case EventCheck::Never:
-        if (endRun_) return RunStop::EndRun;
-        break;
-      case EventCheck::AfterEndRun:
-        if (endRun_) return RunStop::EndRun;
-        if (CheckEvents()) return RunStop::Preempted;
-        break;
-      case EventCheck::BeforeEndRun:
-        if (CheckEvents()) return RunStop::Preempted;
-        if (endRun_) return RunStop::EndRun;
-        break;
-    }
-  }
-}
-
 bool Interpreter::Runaway() const {
   // Frames of empty sections run no instruction, so the instruction budget
   // cannot stop a program whose handlers keep starting each other; bound the

@@ -164,17 +164,61 @@ bool Interpreter::RunQuickStatement(Instruction& ins) {
       target->SetNumber(value);
       return true;
     }
+    case opcode::kGosub: {
+      double number;
+      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, number)) return false;
+      const std::int32_t section = RoundToInt32(number);
+      if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size()) return false;
+      const Frame& caller = Top();
+      PushFrame(SectionKind::Gosub, caller.event, caller.registration, caller.priority, section);
+      resume_ = true;
+      endRun_ = true;
+      return true;
+    }
     default:
       return false;
+  }
+}
+
+// ---- running ---------------------------------------------------------------
+
+Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
+  const std::size_t fi = depth_ - 1;
+  endRun_ = finished_ = resume_ = false;
+  frames_[fi].firstWait = WaitCode::None;
+  frames_[fi].secondWait = WaitCode::None;
+  Section& section = program_.sections[static_cast<std::size_t>(frames_[fi].section)];
+  const auto count = static_cast<std::int32_t>(section.instructions.size());
+  for (;;) {
+    // frames_ may grow while an instruction runs: index it afresh each time.
+    if (++frames_[fi].index >= count) return RunStop::Finished;
+    Instruction& ins = section.instructions[static_cast<std::size_t>(frames_[fi].index)];
+    current_ = &ins;
+    if (++executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
+    // Jumps, and conditions, assignments and gosubs computed on plain
+    // numbers, need neither reserved stack entries nor the error path.
+    if (dead_ || ins.row == nullptr || ins.row->group != CommandGroup::Statement || !RunQuickStatement(ins)) {
+      Execute(ins);
+    }
+    switch (check) {
+      case EventCheck::Never:
+        if (endRun_) return RunStop::EndRun;
+        break;
+      case EventCheck::AfterEndRun:
+        if (endRun_) return RunStop::EndRun;
+        if (CheckEvents()) return RunStop::Preempted;
+        break;
+      case EventCheck::BeforeEndRun:
+        if (CheckEvents()) return RunStop::Preempted;
+        if (endRun_) return RunStop::EndRun;
+        break;
+    }
   }
 }
 
 void Interpreter::Execute(Instruction& ins) {
   if (ins.row == nullptr) return;
   if (dead_ && !ins.row->runsWhenDead) return;
-  // Jumps, and conditions and assignments computed on plain numbers, need
-  // neither reserved stack entries nor the error path.
-  if (ins.row->group == CommandGroup::Statement && RunQuickStatement(ins)) return;
   ArgumentScope scope;
   scope_ = &scope;
   try {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -268,6 +270,41 @@ TEST(ExpressionEvaluation, UnknownNameIsReportedOnEveryEvaluationUntilItExists) 
   EXPECT_EQ(arg.text.find("later"), std::string::npos);
   EXPECT_EQ(ctx.reports.size(), 3u);
 }
+
+// Resolved numeric arguments are computed on plain numbers; the result must
+// be the very number the first (general) evaluation gave, down to the sign of
+// a zero, and the shortcut must take them.
+class NumericShortcut : public testing::TestWithParam<std::string_view> {};
+
+TEST_P(NumericShortcut, GivesTheSameBitsAsTheGeneralEvaluation) {
+  FakeContext ctx;
+  ctx.Global("a").SetNumber(3);
+  ctx.Global("b").SetNumber(0);
+  ctx.Global("c").SetNumber(-2.5);
+  ctx.Global("d").SetNumber(4);
+  ctx.Global("e").SetNumber(-4);
+  Variable& arr = ctx.Global("arr");
+  arr.SetCount(3);
+  for (std::uint32_t i = 0; i < 3; ++i) arr.Element(i).SetNumber(10.0 * (i + 1));
+  Argument arg(LoadArgument(GetParam(), ctx.store));
+  const Value general = EvaluateValue(arg, ctx);
+  ASSERT_TRUE(general.IsNumber());
+  ASSERT_TRUE(ctx.reports.empty());
+  double fast = 0;
+  ASSERT_TRUE(TryEvaluateNumber(arg, ctx.store, fast)) << GetParam();
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(general.AsNumber()))
+      << GetParam() << ": " << fast << " against " << general.AsNumber();
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(EvaluateValue(arg, ctx).AsNumber()),
+            std::bit_cast<std::uint64_t>(general.AsNumber()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NumericShortcut,
+    testing::Values("a", "-a", "-(-a)", "a+c", "a-d-c", "a*c", "a/d", "b*c", "c*b", "-b", "a-b*c*d+a",
+                    "a*c-d*a", "a+b*c", "a-c/d*a%d", "a*d%c*a", "c*d%a*a", "a%d*c", "-b+e%2", "-b-e%2", "-a%2",
+                    "(b-4)%2", "b%c", "7.5%a", "c%2", "1e300%7", "a*a/d/c", "c*-a*-d", "a<d", "a>d", "a<=a",
+                    "a>=d", "a==3", "a<>3", "a and b", "a or b", "(a<d)+(c>b)*2", "arr[a-1]*arr[b]",
+                    "arr[arr[b]/10]", "-arr[1]%7-arr[b]/4", "arr[1.0000000001]", "arr[2]-(arr[0]-a)"));
 
 // Evaluations keep the variables they found; a variable that has gone since
 // (removed, cleared for a reload, replaced by reading a saved store) must be
