@@ -70,6 +70,18 @@ std::int32_t ArenaRandom::StartupSeed() {
   return SeedFromClock();
 }
 
+std::int32_t ArenaRandom::DeriveSeed(std::int32_t base, std::int32_t stream) {
+  // One round of a 32-bit finaliser over the stream number, added to the
+  // base: neighbouring ids give far-apart seeds.
+  std::uint32_t h = static_cast<std::uint32_t>(stream) * 0x9E3779B9u + 0x7F4A7C15u;
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  h ^= h >> 16;
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + h);
+}
+
 void ArenaRandom::SetDefaultSeed(std::optional<std::int32_t> seed) { default_seed = seed; }
 
 }  // namespace tw

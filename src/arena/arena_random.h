@@ -31,6 +31,13 @@ class ArenaRandom {
 
   // The seed a new generator takes (see above).
   static std::int32_t StartupSeed();
+  // The seed of a robot's own generator: derived from the startup seed and
+  // the robot's id, so that each robot draws its own sequence and a fixed
+  // seed still reproduces every one of them.
+  static std::int32_t RobotSeed(std::int32_t robotId) { return DeriveSeed(StartupSeed(), robotId); }
+  // Mixes stream into base (a bijection of base for each stream; different
+  // streams of one base give unrelated seeds).
+  static std::int32_t DeriveSeed(std::int32_t base, std::int32_t stream);
   // Overrides the seed of every generator created from now on; nullopt goes
   // back to the environment and the clock.
   static void SetDefaultSeed(std::optional<std::int32_t> seed);

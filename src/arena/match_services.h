@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "arena/app_version.h"
+
 namespace tw {
 
 class ArenaObject;
@@ -54,10 +56,6 @@ class MatchServices {
 // The services of a robot that belongs to no match: every figure 0, no
 // ranking (place 1), default rules, a removal that only unlinks.
 MatchServices& DetachedMatchServices();
-
-// The program version that `_appversion` reports: major·1000 + minor·100 +
-// the third number of the file version.
-inline constexpr std::int32_t kAppVersionNumber = 1404;
 
 class BasicMatchServices : public MatchServices {
  public:

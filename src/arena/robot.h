@@ -43,7 +43,9 @@ class Robot : public Mover, public RobotHost {
   // Resets motion and rotation for a new game of the match.
   void ResetGame() override;
   std::string KindName() const override { return "robot"; }
-  std::string Name() const override { return name_; }
+  // The display name: the base name, then a blank and the suffix that tells
+  // twins of one match apart.
+  std::string Name() const override { return suffix_.empty() ? name_ : name_ + " " + suffix_; }
   // The body heading, the gun aim and the radar aim all become h.
   void SetAllHeadings(int h) override;
   // The stop commands: the part of the move given up is kept for ResumeMotion.
@@ -74,6 +76,15 @@ class Robot : public Mover, public RobotHost {
 
   // ---- State -----------------------------------------------------------------
   void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& base_name() const { return name_; }
+  const std::string& suffix() const { return suffix_; }
+  void set_suffix(std::string suffix) { suffix_ = std::move(suffix); }
+  // Its program loaded and compiled: a robot whose reload failed sits out.
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool e) { enabled_ = e; }
+  // The energy it starts each game of the match with.
+  int start_energy() const { return start_energy_; }
+  void set_start_energy(int e) { start_energy_ = e; }
   void set_finished(bool f) { finished_ = f; }
   Rotation& rotation() { return rotation_; }
   const Rotation& rotation() const { return rotation_; }
@@ -250,6 +261,9 @@ class Robot : public Mover, public RobotHost {
   bool in_robot_list_ = false;
 
   std::string name_;
+  std::string suffix_;
+  bool enabled_ = true;
+  int start_energy_ = 200;
   bool finished_ = false;
   Rotation rotation_;
   double saved_move_distance_ = 0;

@@ -8,6 +8,7 @@ namespace tw {
 void ErrorList::Add(ErrorRecord record) {
   if (records_.size() >= kCapacity) records_.pop_front();
   records_.push_back(std::move(record));
+  if (listener_ != nullptr) listener_->ErrorAdded(records_.back());
 }
 
 std::size_t ErrorList::Count(Severity severity) const {

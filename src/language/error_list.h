@@ -12,12 +12,21 @@
 
 namespace tw {
 
+// Told of every record as it is added (a tool that shows errors at once).
+class ErrorListener {
+ public:
+  virtual ~ErrorListener() = default;
+  virtual void ErrorAdded(const ErrorRecord& record) = 0;
+};
+
 class ErrorList {
  public:
   static constexpr std::size_t kCapacity = 500;
 
   void Add(ErrorRecord record);
   void Clear() { records_.clear(); }
+  // Null for none; the listener is not owned and is not part of the saved form.
+  void set_listener(ErrorListener* listener) { listener_ = listener; }
 
   std::size_t size() const { return records_.size(); }
   bool empty() const { return records_.empty(); }
@@ -33,6 +42,7 @@ class ErrorList {
 
  private:
   std::deque<ErrorRecord> records_;
+  ErrorListener* listener_ = nullptr;
 };
 
 }  // namespace tw

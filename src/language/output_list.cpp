@@ -7,6 +7,7 @@ namespace tw {
 void OutputList::Add(std::string line) {
   if (lines_.size() >= kCapacity) lines_.pop_front();
   lines_.push_back(std::move(line));
+  if (listener_ != nullptr) listener_->LineAdded(lines_.back());
 }
 
 void OutputList::Write(BinaryWriter& out) const {

@@ -9,12 +9,21 @@
 
 namespace tw {
 
+// Told of every line as it is added (a tool that shows the lines at once).
+class OutputListener {
+ public:
+  virtual ~OutputListener() = default;
+  virtual void LineAdded(const std::string& line) = 0;
+};
+
 class OutputList {
  public:
   static constexpr std::size_t kCapacity = 500;
 
   void Add(std::string line);
   void Clear() { lines_.clear(); }
+  // Null for none; the listener is not owned and is not part of the saved form.
+  void set_listener(OutputListener* listener) { listener_ = listener; }
 
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
@@ -30,6 +39,7 @@ class OutputList {
 
  private:
   std::deque<std::string> lines_;
+  OutputListener* listener_ = nullptr;
 };
 
 }  // namespace tw

@@ -15,6 +15,9 @@ class MatchDialogs {
   virtual void Notice(const std::string& text, const std::string& caption) = 0;
   // A notice with a warning icon (a dump file that could not be opened).
   virtual void Warning(const std::string& text, const std::string& caption) { Notice(text, caption); }
+  // The save question before a running match is ended or restarted: false
+  // when the user cancelled (nothing to ask headless).
+  virtual bool ConfirmEndOfMatch() { return true; }
 };
 
 // Nobody to ask: placement questions are cancelled, notices go to standard

@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "arena/app_version.h"
 #include "match/match_rules.h"
 
 namespace tw {
 
 class MatchDialogs;
 
-// The product version as the logs write it: major*1000 + minor*100 + the third
-// component (1.4.4).
-inline constexpr std::int32_t kProductVersionNumber = 1404;
+// The product version as the logs write it (one definition for the whole
+// program, arena/app_version.h).
+inline constexpr std::int32_t kProductVersionNumber = kAppVersionNumber;
 
 struct ScoreLogSettings {
   std::string file;           // ScrLogFile

@@ -31,6 +31,7 @@ void Diagnostic(std::string_view path, int line, std::string_view severity, std:
 
 int RunScramble(CommandArgs args);
 int RunCheck(CommandArgs args);
+int RunRun(CommandArgs args);
 }  // namespace tw::tool
 namespace tw {
 class GlobalStore;

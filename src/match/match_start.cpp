@@ -1,0 +1,268 @@
+// Starting a match from its setup, and setting up each following game.
+
+#include <algorithm>
+#include <numeric>
+
+#include "arena/pickup.h"
+#include "arena/placement.h"
+#include "language/c_runtime.h"
+#include "language/compile_error_sink.h"
+#include "match/display_names.h"
+#include "match/id_shuffle.h"
+#include "match/match_doc.h"
+
+namespace tw {
+namespace {
+
+// The C runtime's rand(), never seeded: the robot ids and the turn orders of
+// a match are the same at every start of the program (the arena's generator
+// decides the rest).
+MsvcRand& ProcessRand() {
+  static MsvcRand rand;
+  return rand;
+}
+
+int NormalizedHeading(int h) { return ((h % 360) + 360) % 360; }
+
+}  // namespace
+
+int MatchDoc::StartMatch(const MatchSetup& setup) {
+  DeleteContents();
+  try {
+    LoadSetup(setup);
+  } catch (...) {
+    DeleteContents();
+    throw;
+  }
+  StartMatchFromArena();
+  return static_cast<int>(allRobots_.size());
+}
+
+// A load list's robots, teams, cookies and mines, placed as its reader does.
+void MatchDoc::LoadSetup(const MatchSetup& setup) {
+  NewArena(setup.rules.width, setup.rules.height);
+  state_.rules = setup.rules;
+  ApplyArenaRules();
+  Arena& arena = *arena_;
+
+  std::vector<int> teamIds;
+  for (const SetupTeam& t : setup.teams) teamIds.push_back(arena.teams().CreateTeam(t.name, t.colour).id);
+  std::vector<int> loaded(setup.teams.size(), 0);
+  bool reported = false;
+
+  for (const SetupRobot& entry : setup.robots) {
+    // A random free place is drawn first; a given place replaces it and is
+    // itself replaced by another random one when it is taken.
+    Point place;
+    bool found = PlaceAtRandom(arena, RobotSide, place);
+    if (entry.position) {
+      place = *entry.position;
+      found = true;
+    }
+    if (!found) throw ArenaFullExcpt();
+    if (!IsFree(arena, place, RobotRadius) && !PlaceAtRandom(arena, RobotSide, place)) throw ArenaFullExcpt();
+    int heading = 0;
+    if (entry.heading)
+      heading = NormalizedHeading(*entry.heading);
+    else if (!state_.rules.zeroStartHeading)
+      heading = RandomHeading();
+
+    std::unique_ptr<Robot> robot = NewRobot();
+    CollectingErrorSink sink;
+    const bool ok = robot->LoadProgramFile(entry.path, sink);
+    if (!ok || !sink.Records().empty()) {
+      loadReports_->RobotLoaded(entry.path, sink.Records(), ok);
+      reported = true;
+    }
+    if (!ok) continue;
+    Robot& r = AdoptRobot(std::move(robot));
+    r.SetPosition(place.x, place.y);
+    r.SetAllHeadings(heading);
+    r.set_move_heading(heading);
+    arena.AddFront(&r);
+    const bool onTeam = entry.team > 0 && entry.team <= static_cast<int>(teamIds.size());
+    arena.teams().AddMember(onTeam ? teamIds[entry.team - 1] : 0, r);
+    if (onTeam) ++loaded[entry.team - 1];
+  }
+  // A team none of whose robots came in is kept only while nothing went wrong.
+  if (reported) {
+    for (std::size_t i = 0; i < teamIds.size(); ++i)
+      if (loaded[i] == 0) arena.teams().Delete(teamIds[i]);
+  }
+
+  for (const SetupPickup& entry : setup.pickups) {
+    Point place;
+    bool found = PlaceAtRandom(arena, PickupSide, place);
+    if (entry.position) {
+      place = *entry.position;
+      found = true;
+    }
+    if (!found) continue;
+    if (!IsFree(arena, place, PickupRadius) && !PlaceAtRandom(arena, PickupSide, place)) continue;
+    auto pickup = std::make_unique<Pickup>(entry.mine ? Pickup::kMine : Pickup::kCookie);
+    pickup->SetPosition(place.x, place.y);
+    LinkGameObject(std::move(pickup), true);
+  }
+}
+
+void MatchDoc::StartMatchFromArena() {
+  Arena& arena = *arena_;
+  MatchState& s = state_;
+  // 1.
+  s.aborted = false;
+  s.gameOver = false;
+  s.turn = 1;
+  // 2-3.
+  s.rules.width = arena.width();
+  s.rules.height = arena.height();
+  s.rules.name = NormalizeMatchName(s.rules.name);
+  s.cookieMineThreshold = s.rules.cmrate != -1 ? CookieMineThreshold(s.rules.cmrate) : 0;
+  ApplyArenaRules();
+  // 4.
+  s.multiRobot = arena.robot_count() > 1;
+  arena.RewindCursor();
+  s.game = 1;
+  s.timeoutLeft = s.rules.timeout;
+  // 5.
+  SetTitle(GameTitle(s.rules.name, 1, s.rules.games));
+  // 6.
+  allRobots_.clear();
+  for (Robot* r = arena.first_robot(); r != nullptr; r = Arena::NextRobot(r)) allRobots_.push_back(r);
+  // 7.
+  std::vector<int> ids(allRobots_.size());
+  std::iota(ids.begin(), ids.end(), 0);
+  RandomShuffle(ids, ProcessRand());
+  for (std::size_t i = 0; i < allRobots_.size(); ++i) {
+    Robot& r = *allRobots_[i];
+    r.set_start(r.x(), r.y(), r.heading());
+    r.set_start_energy(s.rules.startEnergy);
+    r.set_id(ids[i]);
+    // Each robot draws its own sequence, reproducible under a fixed seed.
+    r.own_random().Seed(ArenaRandom::RobotSeed(ids[i]));
+    r.PrepareGame();
+  }
+  // 8.
+  for (ArenaObject* o = arena.first_object(); o != nullptr; o = o->next_in_list()) {
+    if (o->kind() == ObjectKind::Robot) continue;
+    o->set_start(o->x(), o->y(), o->heading());
+    o->set_id(arena.NewObjectId());
+    o->PrepareGame();
+    if (ArenaObject* copy = o->CloneForNewGame()) initialObjects_.emplace_back(copy);
+  }
+  // 9.
+  RebuildRanking();
+  RecountTeams();
+  // 10.
+  std::vector<NamedEntry> names(allRobots_.size());
+  std::vector<NamedEntry*> entries;
+  for (std::size_t i = 0; i < allRobots_.size(); ++i) {
+    names[i] = {allRobots_[i]->base_name(), allRobots_[i]->Version(), allRobots_[i]->suffix()};
+    entries.push_back(&names[i]);
+  }
+  AssignDuplicateSuffixes(entries);
+  for (std::size_t i = 0; i < allRobots_.size(); ++i) allRobots_[i]->set_suffix(names[i].suffix);
+  // 11.
+  view_->MatchStarted();
+}
+
+// One attempt at placing every robot and the game's cookies and mines; false
+// when a robot found no free place.
+bool MatchDoc::PlaceRobotsForGame() {
+  Arena& arena = *arena_;
+  arena.Clear();
+  RandomShuffle(allRobots_, ProcessRand());
+  for (Robot* robot : allRobots_) {
+    Point place = robot->start_position();
+    int heading = robot->start_heading();
+    if (state_.rules.newStartPos) {
+      if (!PlaceAtRandom(arena, RobotSide, place)) return false;
+      heading = state_.rules.zeroStartHeading ? 0 : RandomHeading();
+    }
+    StartRobotForGame(*robot, place, heading);
+  }
+  for (const auto& prototype : initialObjects_) {
+    if (ArenaObject* copy = prototype->CloneForNewGame()) LinkGameObject(std::unique_ptr<ArenaObject>(copy), false);
+  }
+  return true;
+}
+
+// Puts a robot at its start for the next game; its program and game state
+// are reset with the game's start (ResetGame) or the match reset. False when
+// the robot sits the game out.
+bool MatchDoc::StartRobotForGame(Robot& robot, Point place, int heading) {
+  if (env_.reloadFromDisk) {
+    CollectingErrorSink sink;
+    const std::string path = robot.FilePath();
+    robot.globals().ClearForReload();
+    const bool ok = robot.LoadProgramFile(path, sink);
+    robot.set_enabled(ok);
+    if (!ok || !sink.Records().empty()) loadReports_->RobotLoaded(path, sink.Records(), ok);
+    if (!ok) {
+      robot.set_energy(0);
+      return false;
+    }
+  } else if (!robot.enabled()) {
+    return false;
+  }
+  robot.SetPosition(place.x, place.y);
+  robot.set_distance_done(0);
+  robot.set_distance_target(0);
+  robot.set_velocity(0);
+  robot.set_moving(false);
+  robot.SetAllHeadings(heading);
+  robot.set_move_heading(heading);
+  robot.set_energy(robot.start_energy());
+  robot.set_finished(false);
+  arena_->AddFront(&robot);
+  return true;
+}
+
+bool MatchDoc::StartNextGame(bool skipRobotStart) {
+  MatchState& s = state_;
+  // 1.
+  view_->Busy(true);
+  s.endGameRequested = false;
+  s.gameOver = false;
+  s.turn = 1;
+  // 2-3.
+  bool cancelled = false;
+  if (env_.newGameRetries > 0) {
+    bool placed = false;
+    for (;;) {
+      for (int attempt = 0; attempt < env_.newGameRetries && !placed; ++attempt) placed = PlaceRobotsForGame();
+      if (placed) break;
+      if (!dialogs_->AskRetryPlacement(
+              "Could not fit robots into the arena for next game. Click retry to try again or cancel to end the "
+              "match.",
+              "Notice")) {
+        cancelled = true;
+        arena_->Clear();
+        break;
+      }
+    }
+  }
+  // 4.
+  RecountTeams();
+  // 5.
+  if (!cancelled && arena_->robot_count() > 0) {
+    s.multiRobot = arena_->robot_count() >= 2;
+    arena_->RewindCursor();
+    s.timeoutLeft = s.rules.timeout;
+    ++s.game;
+    SetTitle(GameTitle(s.rules.name, s.game, s.rules.games));
+    if (!skipRobotStart) {
+      for (Robot* r = arena_->first_robot(); r != nullptr; r = Arena::NextRobot(r)) r->ResetGame();
+      view_->NewGame();
+    }
+    view_->Busy(false);
+    return true;
+  }
+  // 6.
+  if (!cancelled) s.rules.games = 0;
+  s.endGameRequested = true;
+  s.aborted = true;
+  view_->Busy(false);
+  return false;
+}
+
+}  // namespace tw

@@ -1,0 +1,149 @@
+// tarnwick-tool run [--seed N] [--games N] FILE...: plays a match headless at
+// full speed and prints it: compile errors as `check` prints them, every line
+// a robot prints as "NAME: LINE", every run-time error as
+// "NAME: LINE: KIND: TITLE [CODE]", and at the end the score block.
+// Exit 0 when a match was played, 1 when no robot could enter it.
+//
+// The work is split in two so that more kinds of input can join: LoadInputs
+// turns the files into a started match, PlayMatch steps it to its end.
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "arena/arena_random.h"
+#include "command.h"
+#include "language/diagnostic_format.h"
+#include "match/match_doc.h"
+
+namespace tw::tool {
+namespace {
+
+struct RunOptions {
+  std::optional<std::int32_t> seed;
+  std::optional<std::int32_t> games;
+  std::vector<std::string> files;
+};
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+bool ParseNumber(const std::string& text, std::int32_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+// Returns false on a usage error.
+bool ParseArgs(CommandArgs args, RunOptions& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--seed" || a == "--games") {
+      std::int32_t n = 0;
+      if (i + 1 >= args.size() || !ParseNumber(args[i + 1], n)) return false;
+      ++i;
+      if (a == "--seed") {
+        options.seed = n;
+      } else {
+        if (n < 1) return false;
+        options.games = n;
+      }
+    } else if (a.starts_with("--")) {
+      return false;
+    } else {
+      options.files.push_back(a);
+    }
+  }
+  return !options.files.empty();
+}
+
+// Compile errors, as `check` prints them.
+class PrintedLoadReports final : public RobotLoadReports {
+ public:
+  void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) override {
+    for (const ErrorRecord& r : records) Print(FormatDiagnostic(path, r));
+  }
+};
+
+// A robot's printed lines and run-time errors, at once.
+class RobotEcho final : public OutputListener, public ErrorListener {
+ public:
+  explicit RobotEcho(Robot& robot) : robot_(robot) {
+    robot.interpreter().Output().set_listener(this);
+    robot.interpreter().Errors().set_listener(this);
+  }
+  ~RobotEcho() override {
+    robot_.interpreter().Output().set_listener(nullptr);
+    robot_.interpreter().Errors().set_listener(nullptr);
+  }
+  void LineAdded(const std::string& line) override { Print(robot_.Name() + ": " + line); }
+  void ErrorAdded(const ErrorRecord& record) override { Print(FormatRobotDiagnostic(robot_.Name(), record)); }
+
+ private:
+  Robot& robot_;
+};
+
+// The score block goes to standard output whatever the log settings say.
+class ScorePrinter final : public MatchListener {
+ public:
+  void MatchEnding(MatchDoc& match) override {
+    const std::string block = ScoreBlockText(match.MakeScoreRecord());
+    std::fwrite(block.data(), 1, block.size(), stdout);
+  }
+};
+
+// The match the files describe: robot programs (.prg, .dst) placed at random
+// under the rules a load list without attributes gives. False when no robot
+// could enter.
+bool LoadInputs(const RunOptions& options, MatchDoc& match) {
+  MatchSetup setup;
+  setup.rules = MatchRules::LoadListDefaults();
+  for (const std::string& file : options.files) setup.robots.push_back(SetupRobot{.path = file});
+  if (options.games) setup.rules.games = *options.games;
+  try {
+    match.StartMatch(setup);
+  } catch (const ArenaFullExcpt& e) {
+    std::fprintf(stderr, "tarnwick-tool: Arena Full: %s\n", e.what());
+    return false;
+  }
+  return !match.allRobots().empty();
+}
+
+// Steps the match to its end, echoing what the robots print.
+void PlayMatch(MatchDoc& match) {
+  std::vector<std::unique_ptr<RobotEcho>> echoes;
+  for (Robot* r : match.allRobots()) echoes.push_back(std::make_unique<RobotEcho>(*r));
+  ScorePrinter score;
+  match.AddListener(&score);
+  while ((match.Step() & StepMatchOver) == 0) {
+  }
+  match.RemoveListener(&score);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunRun(CommandArgs args) {
+  RunOptions options;
+  if (!ParseArgs(args, options)) return kUsageError;
+  if (options.seed) ArenaRandom::SetDefaultSeed(*options.seed);
+
+  PrintedLoadReports reports;
+  MatchEnvironment environment;
+  environment.loadReports = &reports;
+  MatchDoc match(environment);
+  if (!LoadInputs(options, match)) {
+    std::fflush(stdout);
+    std::fputs("tarnwick-tool: no robot could enter the match\n", stderr);
+    return 1;
+  }
+  PlayMatch(match);
+  return 0;
+}
+
+}  // namespace tw::tool
