@@ -1,0 +1,96 @@
+#pragma once
+// A match document built from small robot programs written to a temporary
+// folder, under a fixed seed, with helpers to step it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "arena/arena_random.h"
+#include "match/match_doc.h"
+
+namespace tw::testing {
+
+// Does nothing, for ever.
+inline const char* const kIdle = "init {\n  name(\"Idle\")\n}\n";
+// Dies in its first turn; its dead section prints.
+inline const char* const kSuicide = "init {\n  name(\"Quitter\")\n  suicide()\n}\ndead {\n  print(\"bye\")\n}\n";
+
+class MatchDocTest : public ::testing::Test {
+ protected:
+  MatchDocTest() {
+    ArenaRandom::SetDefaultSeed(1234);
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("matchdoc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(dir_);
+    setup.rules = MatchRules::LoadListDefaults();
+    setup.rules.games = 1;
+    setup.rules.cmrate = -1;
+  }
+  ~MatchDocTest() override {
+    ArenaRandom::SetDefaultSeed(std::nullopt);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Writes source as a program file and returns its path.
+  std::string Program(const std::string& name, const std::string& source) {
+    const std::string path = (dir_ / (name + ".prg")).string();
+    std::ofstream(path) << source;
+    return path;
+  }
+  // Adds a robot of that source at (x, y), heading 0.
+  void AddRobot(const std::string& source, double x, double y, int team = 0) {
+    SetupRobot r;
+    r.path = Program("r" + std::to_string(setup.robots.size()), source);
+    r.position = Point{x, y};
+    r.heading = 0;
+    r.team = team;
+    setup.robots.push_back(r);
+  }
+  // n idle robots in a row.
+  void AddIdle(int n) {
+    for (int i = 0; i < n; ++i) AddRobot(kIdle, 40 + 60 * (setup.robots.size() % 6), 40 + 60 * (setup.robots.size() / 6));
+  }
+
+  // The document under env, started from setup.
+  MatchDoc& Start() {
+    match = std::make_unique<MatchDoc>(env);
+    match->StartMatch(setup);
+    return *match;
+  }
+  // Steps until the status has any of `bits`; the status of that step.
+  StepStatus StepUntil(StepStatus bits, int limit = 200000) {
+    for (int i = 0; i < limit; ++i) {
+      const StepStatus s = match->Step();
+      if ((s & bits) != 0) return s;
+    }
+    ADD_FAILURE() << "no step reported " << bits;
+    return 0;
+  }
+  int Turns(StepStatus until) {
+    int turns = 0;
+    for (int i = 0; i < 200000; ++i) {
+      const StepStatus s = match->Step();
+      if ((s & StepTurn) != 0) ++turns;
+      if ((s & until) != 0) return turns;
+    }
+    ADD_FAILURE() << "never ended";
+    return turns;
+  }
+  Robot* Named(const std::string& name) {
+    for (Robot* r : match->allRobots())
+      if (r->Name() == name) return r;
+    return nullptr;
+  }
+
+  std::filesystem::path dir_;
+  MatchSetup setup;
+  MatchEnvironment env;
+  std::unique_ptr<MatchDoc> match;
+};
+
+}  // namespace tw::testing
