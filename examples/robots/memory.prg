@@ -25,7 +25,7 @@ note {
   pushtail(spot, seen)
   countarray(seen)
   if (_result > 20)
-    pophead(seen, spot)
+    pophead(spot, seen)
   endif
   syncgun()
   fire(2)

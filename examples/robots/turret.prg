@@ -1,6 +1,7 @@
 # Turret: stays where it was placed and turns its radar step by step. When
 # the radar finds a robot it points the gun there and fires until the target
-# is gone; a wall in the radar's way only counts the sweeps.
+# is gone, one shot and one scan a turn; a wall in the radar's way only counts
+# the sweeps.
 
 init {
   name("Turret")
@@ -24,5 +25,6 @@ attack {
   while (_dtcrobot > 0)
     fire(3)
     scan()
+    endturn()
   endwhile
 }
