@@ -103,7 +103,11 @@ class ScorePrinter final : public MatchListener {
 bool LoadInputs(const RunOptions& options, MatchDoc& match) {
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
-  for (const std::string& file : options.files) setup.robots.push_back(SetupRobot{.path = file});
+  for (const std::string& file : options.files) {
+    SetupRobot robot;
+    robot.path = file;
+    setup.robots.push_back(robot);
+  }
   if (options.games) setup.rules.games = *options.games;
   try {
     match.StartMatch(setup);
