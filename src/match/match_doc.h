@@ -96,6 +96,11 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
   // ArenaFullExcpt, leaving the document empty, when a robot finds no free
   // place. Returns the number of robots in the match.
   int StartMatch(const MatchSetup& setup);
+  // For a setup built by other code (a load list): deletes the contents and
+  // gives the document a fresh arena of the rules' size under those rules.
+  // Fill it (NewRobot, AdoptRobot, LinkGameObject, the arena's team table),
+  // then StartMatchFromArena.
+  void BeginSetup(const MatchRules& rules);
   // The match from what the arena already holds (robots, teams, cookies and
   // mines placed for game 1) under the rules in state().rules.
   void StartMatchFromArena();
@@ -160,6 +165,11 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
   // A new robot set up to play in this match (run environment, match).
   std::unique_ptr<Robot> NewRobot();
 
+  // The arena's rule copy taken from state().rules (after loading rules).
+  void ApplyArenaRules();
+  // Sets the title and tells the view.
+  void SetTitle(std::string title);
+
   // ---- RulesSource -----------------------------------------------------------
   const MatchRules& Rules() const override { return state_.rules; }
 
@@ -186,13 +196,11 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
  private:
   void ResetState();
   void NewArena(double width, double height);
-  void ApplyArenaRules();
   void LoadSetup(const MatchSetup& setup);
   bool PlaceRobotsForGame();
   bool StartRobotForGame(Robot& robot, Point place, int heading);
   void SpawnCookieOrMine();
   void DeleteArenaObjects();
-  void SetTitle(std::string title);
   std::string Now() const;
   void NoticeDeath(Robot& robot);
   int RandomHeading();

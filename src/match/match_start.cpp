@@ -27,7 +27,6 @@ int NormalizedHeading(int h) { return ((h % 360) + 360) % 360; }
 }  // namespace
 
 int MatchDoc::StartMatch(const MatchSetup& setup) {
-  DeleteContents();
   try {
     LoadSetup(setup);
   } catch (...) {
@@ -38,11 +37,16 @@ int MatchDoc::StartMatch(const MatchSetup& setup) {
   return static_cast<int>(allRobots_.size());
 }
 
+void MatchDoc::BeginSetup(const MatchRules& rules) {
+  DeleteContents();
+  NewArena(rules.width, rules.height);
+  state_.rules = rules;
+  ApplyArenaRules();
+}
+
 // A load list's robots, teams, cookies and mines, placed as its reader does.
 void MatchDoc::LoadSetup(const MatchSetup& setup) {
-  NewArena(setup.rules.width, setup.rules.height);
-  state_.rules = setup.rules;
-  ApplyArenaRules();
+  BeginSetup(setup.rules);
   Arena& arena = *arena_;
 
   std::vector<int> teamIds;
