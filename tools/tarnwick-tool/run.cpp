@@ -1,7 +1,9 @@
 // tarnwick-tool run [--seed N] [--games N] FILE...: plays a match headless at
 // full speed and prints it: compile errors as `check` prints them, every line
 // a robot prints as "NAME: LINE", every run-time error as
-// "NAME: LINE: KIND: TITLE [CODE]", and at the end the score block.
+// "NAME: LINE: KIND: TITLE [CODE]", and at the end the score block. With
+// --dump FILE, the data dump of every robot (all sections) is appended to FILE
+// at the end of the first game's last turn.
 // Exit 0 when a match was played, 1 when no robot could enter it.
 //
 // The work is split in two so that more kinds of input can join: LoadInputs
@@ -17,6 +19,7 @@
 #include "arena/arena_random.h"
 #include "command.h"
 #include "language/diagnostic_format.h"
+#include "match/first_game_dump.h"
 #include "match/match_doc.h"
 
 namespace tw::tool {
@@ -26,6 +29,7 @@ struct RunOptions {
   std::optional<std::int32_t> seed;
   std::optional<std::int32_t> games;
   std::vector<std::string> files;
+  std::string dump;  // --dump FILE
 };
 
 void Print(const std::string& line) {
@@ -53,6 +57,9 @@ bool ParseArgs(CommandArgs args, RunOptions& options) {
         if (n < 1) return false;
         options.games = n;
       }
+    } else if (a == "--dump") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      options.dump = args[++i];
     } else if (a.starts_with("--")) {
       return false;
     } else {
@@ -146,7 +153,13 @@ int RunRun(CommandArgs args) {
     std::fputs("tarnwick-tool: no robot could enter the match\n", stderr);
     return 1;
   }
+  HeadlessMatchDialogs dumpDialogs;
+  DumpOptions dumpOptions;
+  dumpOptions.file = options.dump;
+  FirstGameDump dump(dumpOptions, dumpDialogs);
+  if (!options.dump.empty()) match.AddListener(&dump);
   PlayMatch(match);
+  match.RemoveListener(&dump);
   return 0;
 }
 
