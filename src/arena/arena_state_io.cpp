@@ -12,9 +12,6 @@ namespace {
 
 [[noreturn]] void Fail(const char* what) { throw StreamError(what); }
 
-// The smallest object record: kind and a base record with an empty team name.
-constexpr std::size_t kMinObjectRecordBytes = 4 + 8 + 8 + 1 + 1 + 4 * 4 + 1 + 4 + 1 + 4 + 8 * 3 + 1 + 8 * 2 + 4 + 4 + 4;
-
 // The numbers of a record that the movement step computes with: nothing a
 // match can reach is infinite or not a number.
 bool FiniteNumbers(const ArenaObject& o) {

@@ -27,6 +27,11 @@ namespace tw {
 // environment and match services already set.
 using RobotMaker = std::function<std::unique_ptr<Robot>()>;
 
+// The smallest object record: the kind and a base record with an empty team
+// name; for checking counts of records against the data left.
+inline constexpr std::size_t kMinObjectRecordBytes =
+    4 + 8 + 8 + 1 + 1 + 4 * 4 + 1 + 4 + 1 + 4 + 8 * 3 + 1 + 8 * 2 + 4 + 4 + 4;
+
 void WriteObjectRecord(BinaryWriter& out, const ArenaObject& object);
 // `format` is the saved match's version. Any kind but the three fails.
 std::unique_ptr<ArenaObject> ReadObjectRecord(BinaryReader& in, std::uint32_t format, const RobotMaker& makeRobot);

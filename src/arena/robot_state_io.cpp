@@ -89,8 +89,8 @@ void Robot::Save(BinaryWriter& out) const {
 
   // 8-10.
   out.U16(radio_channel_);
-  out.Text(name_);
-  out.NoText();  // suffix: the display name already carries it
+  out.Text(Name());
+  out.Text(suffix_);
   out.Text(name_);
   out.Text(Author());
   out.Text(Version());
@@ -106,7 +106,7 @@ void Robot::Save(BinaryWriter& out) const {
   out.F64(events_.scan_dist_fc);
   out.I32(last_energy_change_turn_);
   out.I32(last_shot_turn_);
-  out.I32(match().StartEnergy());
+  out.I32(start_energy_);
   out.I32(AttributeA());
   out.U8(error_flag_);
 
@@ -186,10 +186,9 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
 
   // 8-10.
   radio_channel_ = in.U16();
-  std::string display = in.Text();
-  in.Text();  // suffix
-  std::string base = in.Text();
-  name_ = !display.empty() ? std::move(display) : std::move(base);
+  in.Text();  // the display name: base name and suffix
+  suffix_ = in.Text();
+  name_ = in.Text();
   Program& program = interpreter_->GetProgram();
   program.name = name_;
   program.author = in.Text();
@@ -202,7 +201,7 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   events_.scan_dist_fc = ReadFinite(in);
   last_energy_change_turn_ = in.I32();
   last_shot_turn_ = in.I32();
-  in.I32();  // start energy: the match's rule
+  start_energy_ = in.I32();
   SetAttributeA(in.I32());
   error_flag_ = ReadFlag(in) ? 1 : 0;
 

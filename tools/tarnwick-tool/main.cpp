@@ -16,13 +16,15 @@ constexpr std::array kCommands = {
     Command{"check", RunCheck, "FILE...", "compile robot programs and print their errors"},
     Command{"scramble", RunScramble, "[--start N] IN OUT",
             "write the robot program IN as the distribution file OUT"},
-    Command{"run", RunRun, "[--seed N] [--games N] [--dump FILE] FILE...",
+    Command{"run", RunRun, "[--seed N] [--games N] [--dump FILE] [--save-after STEPS OUT.mch] FILE...",
             "play a match of the robot programs FILE... headless and print it:\n"
             "      compile errors, every printed line as NAME: LINE, every run-time error\n"
             "      as NAME: LINE: KIND: TITLE [CODE], then the score block;\n"
             "      --seed N seeds every random draw (as TARNWICK_SEED does),\n"
             "      --games N plays N games (default 10), --dump FILE appends the data\n"
             "      dump of every robot at the end of the first game to FILE;\n"
+            "      FILE may be one saved match (.mch), played on from where it was saved;\n"
+            "      --save-after STEPS OUT.mch saves the match after that many steps and exits;\n"
             "      exit 0 when a match was played, 1 when no robot could enter it"},
 };
 

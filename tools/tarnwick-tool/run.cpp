@@ -1,10 +1,15 @@
-// tarnwick-tool run [--seed N] [--games N] FILE...: plays a match headless at
-// full speed and prints it: compile errors as `check` prints them, every line
+// tarnwick-tool run [--seed N] [--games N] [--dump FILE]
+// [--save-after STEPS OUT.mch] FILE...: plays a match headless at full speed
+// and prints it: compile errors as `check` prints them, every line
 // a robot prints as "NAME: LINE", every run-time error as
 // "NAME: LINE: KIND: TITLE [CODE]", and at the end the score block. With
 // --dump FILE, the data dump of every robot (all sections) is appended to FILE
 // at the end of the first game's last turn.
 // Exit 0 when a match was played, 1 when no robot could enter it.
+//
+// FILE may also be one saved match (.mch), which plays on from where it was
+// saved. --save-after stops after that many steps (one object's turn each, so
+// possibly in the middle of a turn), saves the match to OUT.mch and exits.
 //
 // The work is split in two so that more kinds of input can join: LoadInputs
 // turns the files into a started match, PlayMatch steps it to its end.
@@ -18,6 +23,7 @@
 
 #include "arena/arena_random.h"
 #include "command.h"
+#include "files/saved_match.h"
 #include "language/diagnostic_format.h"
 #include "match/first_game_dump.h"
 #include "match/match_doc.h"
@@ -28,6 +34,8 @@ namespace {
 struct RunOptions {
   std::optional<std::int32_t> seed;
   std::optional<std::int32_t> games;
+  std::optional<std::int32_t> saveAfter;
+  std::string saveTo;
   std::vector<std::string> files;
   std::string dump;  // --dump FILE
 };
@@ -57,6 +65,12 @@ bool ParseArgs(CommandArgs args, RunOptions& options) {
         if (n < 1) return false;
         options.games = n;
       }
+    } else if (a == "--save-after") {
+      std::int32_t n = 0;
+      if (i + 2 >= args.size() || !ParseNumber(args[i + 1], n) || n < 0) return false;
+      options.saveAfter = n;
+      options.saveTo = args[i + 2];
+      i += 2;
     } else if (a == "--dump") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return false;
       options.dump = args[++i];
@@ -108,6 +122,13 @@ class ScorePrinter final : public MatchListener {
 // under the rules a load list without attributes gives. False when no robot
 // could enter.
 bool LoadInputs(const RunOptions& options, MatchDoc& match) {
+  if (options.files.size() == 1 && options.files[0].ends_with(".mch")) {
+    const std::string& path = options.files[0];
+    CollectingErrorSink sink;
+    const bool opened = OpenMatch(match, path, sink);
+    for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(path, r));
+    return opened && !match.allRobots().empty();
+  }
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
   for (const std::string& file : options.files) {
@@ -126,15 +147,27 @@ bool LoadInputs(const RunOptions& options, MatchDoc& match) {
 }
 
 // Steps the match to its end, echoing what the robots print.
-void PlayMatch(MatchDoc& match) {
+// Saves the match after options.saveAfter steps instead, when asked; false
+// when that save failed.
+bool PlayMatch(MatchDoc& match, const RunOptions& options) {
   std::vector<std::unique_ptr<RobotEcho>> echoes;
   for (Robot* r : match.allRobots()) echoes.push_back(std::make_unique<RobotEcho>(*r));
   ScorePrinter score;
   match.AddListener(&score);
-  while ((match.Step() & StepMatchOver) == 0) {
+  bool saved = true;
+  if (options.saveAfter) {
+    std::int32_t steps = 0;
+    while (steps < *options.saveAfter && (match.Step() & StepMatchOver) == 0) ++steps;
+    CollectingErrorSink sink;
+    saved = SaveMatch(match, options.saveTo, sink);
+    for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(options.saveTo, r));
+  } else {
+    while ((match.Step() & StepMatchOver) == 0) {
+    }
   }
   match.RemoveListener(&score);
   std::fflush(stdout);
+  return saved;
 }
 
 }  // namespace
@@ -158,9 +191,9 @@ int RunRun(CommandArgs args) {
   dumpOptions.file = options.dump;
   FirstGameDump dump(dumpOptions, dumpDialogs);
   if (!options.dump.empty()) match.AddListener(&dump);
-  PlayMatch(match);
+  const bool saved = PlayMatch(match, options);
   match.RemoveListener(&dump);
-  return 0;
+  return saved ? 0 : 1;
 }
 
 }  // namespace tw::tool

@@ -1,0 +1,220 @@
+#include "files/match_state_io.h"
+
+#include <cmath>
+
+#include "arena/arena_state_io.h"
+
+namespace tw {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) { throw StreamError(what); }
+
+bool ReadFlag(BinaryReader& in) {
+  const std::uint8_t v = in.U8();
+  if (v > 1) Fail("bad flag");
+  return v == 1;
+}
+
+// A range is -1 (none) or a distance; anything not finite is damage.
+double ReadRange(BinaryReader& in) {
+  const double v = in.F64();
+  if (!std::isfinite(v)) Fail("range out of range");
+  return v;
+}
+
+std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
+  const std::int32_t n = in.I32();
+  if (n < 0) Fail("negative count");
+  in.CheckCount(static_cast<std::uint32_t>(n), minRecordBytes);
+  return static_cast<std::uint32_t>(n);
+}
+
+bool InArena(const Arena& arena, const ArenaObject& object) { return object.in_list() && object.world() == &arena; }
+
+// The document's rules as the arena and its objects read them.
+void ApplyArenaRules(const MatchRules& m, ArenaRules& a) {
+  a.allowSliding = m.allowSliding;
+  a.decelStops = m.decelStops;
+  a.additiveRotation = m.additiveRotation;
+  a.updateAccel = m.updatedAccel;
+  a.fastMissiles = m.fastMissiles;
+  a.allowRadio = m.allowRadio;
+  a.newStartPositions = m.newStartPos;
+  a.ceaseFire = m.ceasefire;
+  a.missileRange = m.missileRange;
+  a.radarRange = m.radarRange;
+}
+
+}  // namespace
+
+void WriteMatchState(BinaryWriter& out, MatchDoc& doc) {
+  const MatchState& s = doc.state();
+  const MatchRules& r = s.rules;
+  out.I32(r.games);
+  out.I32(s.game);
+  out.I32(s.turn);
+  out.U8(s.started ? 1 : 0);
+  out.U8(r.zeroStartHeading ? 1 : 0);
+  out.U8(r.newStartPos ? 1 : 0);
+  out.I32(r.ceasefire);
+  out.F64(r.radarRange);
+  out.F64(r.missileRange);
+  out.I32(r.timeout);
+  out.I32(r.cmrate);
+  out.I32(r.startEnergy);
+  out.Text(r.name);
+  out.Text(s.startTime);
+  out.I32(static_cast<std::int32_t>(s.sides.aliveByTeam.size()));
+  for (int n : s.sides.aliveByTeam) out.I32(n);
+  out.I32(s.sides.teamsAlive);
+  for (bool b : {s.sides.teamMode, r.legacyTurnMode, r.decelStops, r.allowRadio, r.allowSliding, r.fastMissiles,
+                 r.updatedAccel, r.additiveRotation})
+    out.U8(b ? 1 : 0);
+  out.I32(s.timeoutLeft);
+  out.U8(s.multiRobot ? 1 : 0);
+
+  out.I32(static_cast<std::int32_t>(doc.initialObjects().size()));
+  for (const auto& o : doc.initialObjects()) WriteObjectRecord(out, *o);
+
+  const Arena& arena = doc.arena();
+  std::vector<const Robot*> outside;
+  for (const Robot* robot : doc.allRobots()) {
+    if (!InArena(arena, *robot)) outside.push_back(robot);
+  }
+  out.I32(static_cast<std::int32_t>(outside.size()));
+  for (const Robot* robot : outside) WriteObjectRecord(out, *robot);
+
+  WriteArenaState(out, arena);
+  out.I32(arena.CursorIndex());
+}
+
+void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, LoadedMatch& loaded) {
+  const auto format = static_cast<std::uint32_t>(version);
+  MatchState& s = loaded.state;
+  MatchRules& r = s.rules;
+  // 1. Items 1 to 19.
+  r.games = in.I32();
+  s.game = in.I32();
+  s.turn = in.I32();
+  s.started = ReadFlag(in);
+  r.zeroStartHeading = ReadFlag(in);
+  r.newStartPos = ReadFlag(in);
+  r.ceasefire = in.I32();
+  r.radarRange = ReadRange(in);
+  r.missileRange = ReadRange(in);
+  r.timeout = in.I32();
+  r.cmrate = in.I32();
+  r.startEnergy = in.I32();
+  r.name = in.Text();
+  s.startTime = in.Text();
+  // Index 0 (the robots without a team) is always there: the end test reads it.
+  const std::uint32_t sides = ReadCount(in, 4);
+  if (sides == 0) Fail("no side count");
+  s.sides.aliveByTeam.resize(sides);
+  for (int& n : s.sides.aliveByTeam) n = in.I32();
+  s.sides.teamsAlive = in.I32();
+  s.sides.teamMode = ReadFlag(in);
+  r.legacyTurnMode = ReadFlag(in);
+  r.decelStops = ReadFlag(in);
+  r.allowRadio = ReadFlag(in);
+  r.allowSliding = ReadFlag(in);
+  r.fastMissiles = ReadFlag(in);
+  r.updatedAccel = ReadFlag(in);
+  r.additiveRotation = ReadFlag(in);
+  s.timeoutLeft = in.I32();
+  s.multiRobot = ReadFlag(in);
+  s.cookieMineThreshold = r.cmrate != -1 ? CookieMineThreshold(r.cmrate) : 0;
+  s.title = GameTitle(r.name, s.game, r.games);
+
+  // The arena the objects are read into: the document's rules from the start,
+  // its size once the Arena part gives it.
+  loaded.arena = std::make_unique<Arena>(r.width, r.height);
+  ApplyArenaRules(r, loaded.arena->rules());
+  const RobotMaker makeRobot = [&doc] { return doc.NewRobot(); };
+
+  // 2. Item 20: the prototypes of the game's cookies and mines (robots too,
+  // should a file hold one).
+  const std::uint32_t prototypes = ReadCount(in, kMinObjectRecordBytes);
+  for (std::uint32_t i = 0; i < prototypes; ++i) {
+    loaded.prototypes.push_back(ReadObjectRecord(in, format, makeRobot));
+    loaded.prototypes.back()->set_world(loaded.arena.get());
+  }
+  // Item 21: the robots that are not in the arena.
+  const std::uint32_t outside = ReadCount(in, kMinObjectRecordBytes);
+  std::vector<Robot*> outsideRobots;
+  for (std::uint32_t i = 0; i < outside; ++i) {
+    std::unique_ptr<ArenaObject> o = ReadObjectRecord(in, format, makeRobot);
+    if (o->kind() != ObjectKind::Robot) Fail("not a robot among the robots");
+    outsideRobots.push_back(static_cast<Robot*>(o.get()));
+    loaded.outsideRobots.push_back(std::move(o));
+  }
+
+  // 3. Item 22.
+  ReadArenaState(in, *loaded.arena, format, makeRobot, loaded.objects, outsideRobots);
+  r.width = loaded.arena->width();
+  r.height = loaded.arena->height();
+  for (const auto& o : loaded.prototypes) {
+    if (!InsideArena(*o, r.width, r.height)) Fail("prototype outside the arena");
+  }
+  for (Robot* robot : outsideRobots) {
+    if (!InsideArena(*robot, r.width, r.height)) Fail("robot outside the arena");
+  }
+
+  // 4. Item 23.
+  loaded.cursor = in.I32();
+  if (loaded.cursor < 0 || loaded.cursor > loaded.arena->object_count()) Fail("cursor out of range");
+}
+
+void TakeOverMatch(MatchDoc& doc, LoadedMatch&& loaded) {
+  doc.DeleteContents();
+  Arena& arena = doc.arena();
+  // Everything is unlinked from the arena it was read into before it is
+  // linked into the document's: an object lives in one list at a time.
+  TeamTable teams = loaded.arena->teams();
+  loaded.arena->Clear();
+
+  MatchState& s = doc.state();
+  s = std::move(loaded.state);
+  arena.SetSize(s.rules.width, s.rules.height);
+  arena.set_next_id(loaded.arena->next_id());
+  ApplyArenaRules(s.rules, arena.rules());
+
+  for (auto& p : loaded.prototypes) doc.AdoptInitialObject(std::move(p));
+  // The robots outside the arena come first in the match's robot list.
+  std::vector<Robot*>& all = doc.allRobots();
+  all.clear();
+  for (auto& o : loaded.outsideRobots) {
+    Robot& robot = doc.AdoptRobot(std::unique_ptr<Robot>(static_cast<Robot*>(o.release())));
+    robot.set_world(nullptr);
+    all.push_back(&robot);
+  }
+  for (auto& o : loaded.objects) {
+    if (o->kind() == ObjectKind::Robot) {
+      Robot& robot = doc.AdoptRobot(std::unique_ptr<Robot>(static_cast<Robot*>(o.release())));
+      arena.AddBack(&robot);
+    } else {
+      doc.LinkGameObject(std::move(o), false);
+    }
+  }
+  for (Robot* robot = arena.first_robot(); robot != nullptr; robot = Arena::NextRobot(robot)) all.push_back(robot);
+  arena.teams() = std::move(teams);
+  arena.SetCursorIndex(loaded.cursor);
+
+  s.modified = false;
+  s.neverSaved = false;
+  s.status = 0;
+  s.framesLeft = 0;
+  s.aborted = false;
+  s.gameOver = false;
+  s.endGameRequested = false;
+  s.restarting = false;
+  doc.RebuildRanking();
+  if (MatchView* view = doc.environment().view) {
+    view->TitleChanged(s.title);
+    view->NewGame();
+    view->MatchStarted();
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,83 @@
+// tarnwick-tool run with saved matches: --save-after stops and saves, a .mch
+// plays on, and a damaged one is reported with its code.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+class RunSavedMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tarnwick-run-mch-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Ran Run(const std::string& args) {
+    const fs::path out = dir_ / "stdout.txt";
+    const std::string command =
+        std::string("'") + TARNWICK_TOOL + "' " + args + " >'" + out.string() + "' 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(out, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+const std::string kRobots = std::string(" '") + TARNWICK_SOURCE_DIR + "/tests/arena/fixtures/roamer.prg' '" +
+                            TARNWICK_SOURCE_DIR + "/examples/robots/crawler.prg'";
+
+TEST_F(RunSavedMatch, SavesAfterTheStepsAndPlaysOnFromTheFile) {
+  const Ran first = Run("run --seed 7 --games 1 --save-after 101 '" + Path("m.mch") + "'" + kRobots);
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.out.find("matchname,"), std::string::npos) << "no score block before the end";
+  EXPECT_NE(first.out.find("Roamer:"), std::string::npos);
+  ASSERT_TRUE(fs::exists(Path("m.mch")));
+
+  const Ran second = Run("run '" + Path("m.mch") + "'");
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(second.out.find("matchname,"), std::string::npos);
+  // The first lines printed after the save follow on from the last before it.
+  EXPECT_EQ(second.out.find("Roamer:   13:"), std::string::npos);
+  EXPECT_NE(second.out.find("Roamer:"), std::string::npos);
+}
+
+TEST_F(RunSavedMatch, ADamagedFileIsReportedWithItsCode) {
+  ASSERT_EQ(Run("run --seed 7 --save-after 10 '" + Path("m.mch") + "'" + kRobots).status, 0);
+  std::ifstream in(Path("m.mch"));
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::string text = s.str();
+  const std::size_t zlib = text.find("zlib=\"") + 6;
+  text[zlib] = text[zlib] == '9' ? '8' : '9';
+  std::ofstream(Path("bad.mch")) << text;
+
+  const Ran r = Run("run '" + Path("bad.mch") + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("40285"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("wrong digest"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tw
