@@ -32,20 +32,6 @@ std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
 
 bool InArena(const Arena& arena, const ArenaObject& object) { return object.in_list() && object.world() == &arena; }
 
-// The document's rules as the arena and its objects read them.
-void ApplyArenaRules(const MatchRules& m, ArenaRules& a) {
-  a.allowSliding = m.allowSliding;
-  a.decelStops = m.decelStops;
-  a.additiveRotation = m.additiveRotation;
-  a.updateAccel = m.updatedAccel;
-  a.fastMissiles = m.fastMissiles;
-  a.allowRadio = m.allowRadio;
-  a.newStartPositions = m.newStartPos;
-  a.ceaseFire = m.ceasefire;
-  a.missileRange = m.missileRange;
-  a.radarRange = m.radarRange;
-}
-
 }  // namespace
 
 void WriteMatchState(BinaryWriter& out, MatchDoc& doc) {
@@ -125,12 +111,9 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   s.timeoutLeft = in.I32();
   s.multiRobot = ReadFlag(in);
   s.cookieMineThreshold = r.cmrate != -1 ? CookieMineThreshold(r.cmrate) : 0;
-  s.title = GameTitle(r.name, s.game, r.games);
 
-  // The arena the objects are read into: the document's rules from the start,
-  // its size once the Arena part gives it.
+  // The arena the objects are read into until the document takes them.
   loaded.arena = std::make_unique<Arena>(r.width, r.height);
-  ApplyArenaRules(r, loaded.arena->rules());
   const RobotMaker makeRobot = [&doc] { return doc.NewRobot(); };
 
   // 2. Item 20: the prototypes of the game's cookies and mines (robots too,
@@ -167,7 +150,10 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
 }
 
 void TakeOverMatch(MatchDoc& doc, LoadedMatch&& loaded) {
-  doc.DeleteContents();
+  // A fresh arena of the saved size under the saved rules.
+  loaded.state.rules.width = loaded.arena->width();
+  loaded.state.rules.height = loaded.arena->height();
+  doc.BeginSetup(loaded.state.rules);
   Arena& arena = doc.arena();
   // Everything is unlinked from the arena it was read into before it is
   // linked into the document's: an object lives in one list at a time.
@@ -176,9 +162,7 @@ void TakeOverMatch(MatchDoc& doc, LoadedMatch&& loaded) {
 
   MatchState& s = doc.state();
   s = std::move(loaded.state);
-  arena.SetSize(s.rules.width, s.rules.height);
   arena.set_next_id(loaded.arena->next_id());
-  ApplyArenaRules(s.rules, arena.rules());
 
   for (auto& p : loaded.prototypes) doc.AdoptInitialObject(std::move(p));
   // The robots outside the arena come first in the match's robot list.
@@ -210,8 +194,8 @@ void TakeOverMatch(MatchDoc& doc, LoadedMatch&& loaded) {
   s.endGameRequested = false;
   s.restarting = false;
   doc.RebuildRanking();
+  doc.SetTitle(GameTitle(s.rules.name, s.game, s.rules.games));
   if (MatchView* view = doc.environment().view) {
-    view->TitleChanged(s.title);
     view->NewGame();
     view->MatchStarted();
   }
