@@ -218,6 +218,17 @@ bool TestOpenDumpFile(const DumpOptions& options, MatchDialogs& dialogs) {
   return false;
 }
 
+DumpOptions OptionsForObject(const ArenaObject& object, DumpOptions options) {
+  if (dynamic_cast<const Robot*>(&object) != nullptr) return options;
+  options.userVariables = options.storedVariables = options.printOutput = false;
+  options.errors = options.statistics = false;
+  options.delimited = false;
+  options.overwrite = false;
+  return options;
+}
+
+std::string DumpDialogCaption(const ArenaObject& object) { return "File Dumper for \"" + object.Name() + "\""; }
+
 std::string DumpObjectLabel(const ArenaObject& object) {
   const std::string version = object.Version();
   if (version.empty() || version == "unspecified") return object.Name();

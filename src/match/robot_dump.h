@@ -60,6 +60,14 @@ bool SaveDump(const ArenaObject& object, const DumpOptions& options, const DumpM
 // is invalid or read-only".
 bool TestOpenDumpFile(const DumpOptions& options, MatchDialogs& dialogs);
 
+// The dialog's choices for an object that is not a robot: only its system
+// variables can be dumped, so the other sections, the delimiter and the mode
+// are switched off. A robot's choices stay as they are.
+DumpOptions OptionsForObject(const ArenaObject& object, DumpOptions options);
+
+// The dialog's caption: File Dumper for "NAME".
+std::string DumpDialogCaption(const ArenaObject& object);
+
 // An object as the dialog's list shows it and `DumpBot` stores it: the display
 // name, a blank and the version; just the name when the version is
 // "unspecified" (or the object has none).

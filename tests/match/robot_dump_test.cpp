@@ -140,6 +140,15 @@ TEST_F(RobotDump, CookieGetsOnlyItsSystemVariables) {
   EXPECT_EQ(text.find("Statistics"), std::string::npos);
   EXPECT_NE(text.find("\n------ System Vars ------\n"), std::string::npos);
   EXPECT_FALSE(DumpSelectsAnything(cookie, Only(false, true, false)));
+
+  // The dialog offers a cookie only its system variables, dotted, appended.
+  DumpOptions all = Only(true, true, true);
+  all.overwrite = true;
+  const DumpOptions forCookie = OptionsForObject(cookie, all);
+  EXPECT_TRUE(forCookie.systemVariables);
+  EXPECT_FALSE(forCookie.userVariables || forCookie.storedVariables || forCookie.printOutput || forCookie.errors ||
+               forCookie.statistics || forCookie.delimited || forCookie.overwrite);
+  EXPECT_EQ(DumpDialogCaption(cookie), "File Dumper for \"cookie 4\"");
 }
 
 TEST(DumpTitle, CentresTheNameInSeventyNineColumns) {
@@ -197,6 +206,8 @@ TEST_F(RobotDump, FileIsAppendedOrOverwrittenAndFailuresAreReported) {
 TEST_F(RobotDump, DialogEntriesAndTheStoredObject) {
   Robot& robot = Dumped();
   EXPECT_EQ(DumpObjectLabel(robot), "Dumped 2.1");
+  const DumpOptions forRobot = OptionsForObject(robot, Only(false, true, true));
+  EXPECT_TRUE(forRobot.statistics && forRobot.delimited && forRobot.userVariables);
   Pickup mine(1);
   mine.set_id(9);
   EXPECT_EQ(DumpObjectLabel(mine), "mine 9");
