@@ -139,5 +139,23 @@ TEST_F(ToolTest, UnscramblableProgramIsRejectedWithItsLine) {
   EXPECT_FALSE(fs::exists(dir_ / "bad.dst"));
 }
 
+TEST_F(ToolTest, RunPlaysALoadListAndPrintsItsMessages) {
+  Write("idle.prg", "init {\n  name(\"Idle\")\n}\n");
+  const std::string ns = "xmlns=\"x-schema:res://tarnex32.exe/listschema.xml\"";
+  Write("duel.ll", "<match " + ns + " name=\"Duel\">\n<robot><file>idle.prg</file></robot>\n" +
+                       "<robot><file>gone.prg</file></robot>\n<robot><file>idle.prg</file></robot>\n</match>\n");
+  RunResult played = Run("run --seed 3 --games 1 '" + Path("duel.ll") + "'");
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_NE(played.out.find(Path("duel.ll") + ":3: error: No robot file [40260]: " + Path("gone.prg")),
+            std::string::npos)
+      << played.out;
+  EXPECT_NE(played.out.find("matchname,Duel"), std::string::npos) << played.out;
+
+  Write("empty.LL", "<match " + ns + "><cookie/></match>");
+  RunResult empty = Run("run '" + Path("empty.LL") + "'");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.out.find("Empty load list [40250]"), std::string::npos) << empty.out;
+}
+
 }  // namespace
 }  // namespace tw

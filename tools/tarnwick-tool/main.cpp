@@ -17,7 +17,8 @@ constexpr std::array kCommands = {
     Command{"scramble", RunScramble, "[--start N] IN OUT",
             "write the robot program IN as the distribution file OUT"},
     Command{"run", RunRun, "[--seed N] [--games N] [--dump FILE] [--save-after STEPS OUT.mch] FILE...",
-            "play a match of the robot programs FILE... headless and print it:\n"
+            "play a match of the robot programs FILE... (or of one load list .ll)\n"
+            "      headless and print it:\n"
             "      compile errors, every printed line as NAME: LINE, every run-time error\n"
             "      as NAME: LINE: KIND: TITLE [CODE], then the score block;\n"
             "      --seed N seeds every random draw (as TARNWICK_SEED does),\n"

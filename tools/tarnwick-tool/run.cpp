@@ -11,6 +11,10 @@
 // saved. --save-after stops after that many steps (one object's turn each, so
 // possibly in the middle of a turn), saves the match to OUT.mch and exits.
 //
+// A single FILE ending in .ll is a load list: its robots, teams, cookies,
+// mines and rules make the match (--games still overrides the games), and its
+// own messages are printed like the compile errors.
+//
 // The work is split in two so that more kinds of input can join: LoadInputs
 // turns the files into a started match, PlayMatch steps it to its end.
 
@@ -23,6 +27,7 @@
 
 #include "arena/arena_random.h"
 #include "command.h"
+#include "files/load_list_match.h"
 #include "files/saved_match.h"
 #include "language/diagnostic_format.h"
 #include "match/first_game_dump.h"
@@ -118,6 +123,21 @@ class ScorePrinter final : public MatchListener {
   }
 };
 
+// The match a load list describes, its messages printed. False when no robot
+// could enter.
+bool LoadListInput(const RunOptions& options, MatchDoc& match) {
+  const std::string& path = options.files[0];
+  CollectingErrorSink sink;
+  LoadListOpening opening;
+  if (std::optional<LoadList> list = ReadLoadListFile(path, sink)) {
+    if (options.games) list->rules.games = *options.games;
+    opening = StartLoadListMatch(match, *list, sink);
+  }
+  for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(path, r));
+  if (opening.arenaFull) std::fprintf(stderr, "tarnwick-tool: Arena Full: %s\n", kArenaFullMessage.data());
+  return opening.started && !match.allRobots().empty();
+}
+
 // The match the files describe: robot programs (.prg, .dst) placed at random
 // under the rules a load list without attributes gives. False when no robot
 // could enter.
@@ -129,6 +149,7 @@ bool LoadInputs(const RunOptions& options, MatchDoc& match) {
     for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(path, r));
     return opened && !match.allRobots().empty();
   }
+  if (options.files.size() == 1 && IsLoadListPath(options.files[0])) return LoadListInput(options, match);
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
   for (const std::string& file : options.files) {

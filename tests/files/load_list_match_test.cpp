@@ -1,0 +1,108 @@
+#include "files/load_list_match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/match_doc.h"
+
+namespace tw {
+namespace {
+
+const std::filesystem::path kLists = std::filesystem::path(TARNWICK_SOURCE_DIR) / "tests/files/fixtures/lists";
+const std::string kNs = "xmlns=\"x-schema:res://tarnex32.exe/listschema.xml\"";
+
+class RecordingReports final : public RobotLoadReports {
+ public:
+  std::vector<std::string> failed;
+  void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>&, bool ok) override {
+    if (!ok) failed.push_back(std::filesystem::path(path).filename().string());
+  }
+};
+
+struct Opened {
+  LoadListOpening opening;
+  std::vector<ErrorRecord> records;
+};
+
+Opened Open(MatchDoc& doc, const std::string& body, const std::string& attributes = "") {
+  CollectingErrorSink sink;
+  Opened out;
+  if (auto list = ReadLoadListText("<match " + kNs + " " + attributes + ">" + body + "</match>", kLists / "t.ll",
+                                   sink))
+    out.opening = StartLoadListMatch(doc, *list, sink);
+  out.records = sink.Records();
+  return out;
+}
+
+const std::string kIdle = "<robot><file>robots/idle.prg</file></robot>";
+
+TEST(LoadListMatch, AWindowsListStartsItsMatch) {
+  RecordingReports reports;
+  MatchDoc doc(MatchEnvironment{.loadReports = &reports});
+  CollectingErrorSink sink;
+  LoadListOpening opening = OpenLoadList(doc, kLists / "windows.ll", sink);
+  EXPECT_TRUE(sink.Records().empty());
+  EXPECT_TRUE(opening.read);
+  EXPECT_TRUE(opening.started);
+  EXPECT_FALSE(opening.arenaFull);
+  EXPECT_EQ(doc.state().game, 1);
+  EXPECT_EQ(doc.state().rules.games, 3);
+  EXPECT_EQ(doc.state().rules.name, "Windows");
+  EXPECT_EQ(doc.state().rules.radarRange, 700);
+  ASSERT_EQ(doc.allRobots().size(), 2u);
+  const Team* blue = doc.arena().teams().Find(1);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_EQ(blue->name, "Blue");
+  ASSERT_EQ(blue->members.size(), 1u);
+  EXPECT_EQ(blue->members[0]->FilePath(), (kLists / "robots/idle.prg").string());
+  for (Robot* r : doc.allRobots())
+    if (r->team_id() == 0) EXPECT_EQ(r->heading(), 270);
+  EXPECT_TRUE(reports.failed.empty());
+}
+
+TEST(LoadListMatch, ARobotThatDoesNotCompileStaysOutAndTakesItsTeam) {
+  RecordingReports reports;
+  MatchDoc doc(MatchEnvironment{.loadReports = &reports});
+  Opened o = Open(doc, "<team name=\"A\"><robot><file>robots/broken.prg</file></robot></team>" + kIdle +
+                           "<cookie/><mine/>");
+  EXPECT_TRUE(o.records.empty());
+  EXPECT_TRUE(o.opening.started);
+  EXPECT_EQ(reports.failed, std::vector<std::string>{"broken.prg"});
+  EXPECT_EQ(doc.allRobots().size(), 1u);
+  EXPECT_EQ(doc.arena().teams().count(), 0);
+  EXPECT_EQ(doc.initialObjects().size(), 2u);
+}
+
+TEST(LoadListMatch, NoMatchStartsFromAFullArenaOrAnEmptyList) {
+  MatchDoc doc;
+  ASSERT_TRUE(Open(doc, kIdle + kIdle).opening.started);
+  ASSERT_EQ(doc.allRobots().size(), 2u);
+
+  std::string crowd;
+  for (int k = 0; k < 10; ++k) crowd += kIdle;
+  Opened full = Open(doc, crowd, "width=\"100\" height=\"100\"");
+  EXPECT_TRUE(full.opening.arenaFull);
+  EXPECT_FALSE(full.opening.started);
+  EXPECT_TRUE(doc.allRobots().empty());  // the earlier match is gone, nothing half-built stays
+  EXPECT_EQ(doc.arena().robot_count(), 0);
+  EXPECT_EQ(doc.state().game, 0);
+
+  Opened empty = Open(doc, "<cookie/>");
+  EXPECT_FALSE(empty.opening.started);
+  ASSERT_EQ(empty.records.size(), 1u);
+  EXPECT_EQ(empty.records[0].Code(), ErrorCode::EmptyLoadList);
+  EXPECT_EQ(doc.arena().first_object(), nullptr);
+}
+
+TEST(LoadListMatch, LoadListsAreKnownByTheirExtension) {
+  EXPECT_TRUE(IsLoadListPath("duel.ll"));
+  EXPECT_TRUE(IsLoadListPath("/home/ann/Finals.LL"));
+  EXPECT_FALSE(IsLoadListPath("duel.mch"));
+  EXPECT_FALSE(IsLoadListPath("ll"));
+  EXPECT_FALSE(IsLoadListPath("duel.lll"));
+}
+
+}  // namespace
+}  // namespace tw
