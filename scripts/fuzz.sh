@@ -32,6 +32,9 @@ fi
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  if [[ -n "${CI:-}" ]]; then
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  fi
 fi
 
 echo "=== configure build-fuzz"

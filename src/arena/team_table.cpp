@@ -169,7 +169,9 @@ void TeamTable::LoadRecord(BinaryReader& in, Team& team, const std::function<Rob
 void TeamTable::Load(BinaryReader& in, const std::function<Robot*(int id)>& findRobot) {
   Clear();
   LoadRecord(in, no_team_, findRobot);
+  // Whatever id the record gives the no-team group, its members carry 0.
   no_team_.id = 0;
+  for (Robot* r : no_team_.members) GiveIdentity(no_team_, *r);
   const std::int32_t count = in.I32();
   if (count < 0 || count > kMaxSavedCount) throw StreamError("bad team count");
   for (std::int32_t i = 0; i < count; ++i) {

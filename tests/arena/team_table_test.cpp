@@ -98,6 +98,25 @@ TEST(TeamTableTest, SavedFormRoundTrips) {
   EXPECT_EQ(loaded.no_team().members.size(), 1u);
 }
 
+TEST(TeamTableTest, MembersOfTheNoTeamGroupCarryIdZeroWhateverItsRecordSays) {
+  Robot a;
+  a.set_id(4);
+  a.set_team_id(9);
+  BinaryWriter out;
+  out.Text("");
+  out.I32(56064);  // the group's id as a damaged record gives it
+  out.I32(-1);
+  out.I32(1);
+  out.I32(4);
+  out.I32(0);  // no teams
+  out.I32(1);
+  TeamTable t;
+  BinaryReader in(out.Bytes());
+  t.Load(in, [&](int id) { return id == 4 ? &a : nullptr; });
+  EXPECT_EQ(t.no_team().id, 0);
+  EXPECT_EQ(a.team_id(), 0);
+}
+
 TEST(TeamTableTest, DamagedCountsFailTheLoad) {
   BinaryWriter out;
   out.Text("");
