@@ -63,6 +63,44 @@ TEST_F(RunSavedMatch, SavesAfterTheStepsAndPlaysOnFromTheFile) {
   EXPECT_NE(second.out.find("Roamer:"), std::string::npos);
 }
 
+// The output without the start and end times of the score block.
+std::string WithoutTimes(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, kept;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("start,") && !line.starts_with("end,")) kept += line + "\n";
+  }
+  return kept;
+}
+
+// Robots that draw no random numbers, one game, no cookies or mines: saving
+// after any step and playing the file on prints what the match printed
+// straight through.
+TEST_F(RunSavedMatch, SaveAfterAndPlayOnPrintWhatTheMatchPrintsStraightThrough) {
+  const std::string robots = std::string(TARNWICK_SOURCE_DIR) + "/examples/robots/";
+  std::ofstream(Path("one.ll"))
+      << "<?xml version=\"1.0\"?>\n<match xmlns=\"x-schema:res://tarnex32.exe/listschema.xml\" games=\"1\""
+         " cmrate=\"-1\">\n  <team name=\"pair\">\n"
+      << "    <robot><file>" << robots << "scout.prg</file></robot>\n"
+      << "    <robot><file>" << robots << "gunner.prg</file></robot>\n  </team>\n"
+      << "  <robot><file>" << robots << "crawler.prg</file></robot>\n"
+      << "  <robot><file>" << TARNWICK_SOURCE_DIR << "/tests/arena/fixtures/roamer.prg</file></robot>\n"
+      << "</match>\n";
+  const Ran straight = Run("run --seed 11 '" + Path("one.ll") + "'");
+  ASSERT_EQ(straight.status, 0) << straight.out;
+  ASSERT_NE(straight.out.find("Roamer:"), std::string::npos);
+  // Five objects or more a turn: most of these fall in the middle of one.
+  for (int k : {0, 6, 97, 641}) {
+    SCOPED_TRACE(k);
+    const Ran first = Run("run --seed 11 --save-after " + std::to_string(k) + " '" + Path("k.mch") + "' '" +
+                          Path("one.ll") + "'");
+    ASSERT_EQ(first.status, 0) << first.out;
+    const Ran second = Run("run '" + Path("k.mch") + "'");
+    ASSERT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(WithoutTimes(first.out + second.out), WithoutTimes(straight.out));
+  }
+}
+
 TEST_F(RunSavedMatch, ADamagedFileIsReportedWithItsCode) {
   ASSERT_EQ(Run("run --seed 7 --save-after 10 '" + Path("m.mch") + "'" + kRobots).status, 0);
   std::ifstream in(Path("m.mch"));
