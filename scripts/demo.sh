@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarnwick in build/ and runs the main job:
-# every sample robot in examples/robots/ is checked by tarnwick-tool.
+# Installs what is missing, builds Tarnwick in build/ and runs the main job: a
+# tournament of the sample robots (examples/tournament.ll) played unattended by
+# `tarnwick /t`, then the score log it wrote. The run keeps its settings and
+# logs in build/demo/, away from the user's own.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,20 +15,16 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-cmake --build "$root/build" -j "${TARNWICK_JOBS:-2}" --target tarnwick-tool
+cmake --build "$root/build" -j "${TARNWICK_JOBS:-2}" --target tarnwick tarnwick-tool
 
-tool="$root/build/tarnwick-tool"
 robots=("$root"/examples/robots/*.prg)
-if "$tool" --help | grep -q '^  check '; then
-  "$tool" check "${robots[@]}"
-  echo "demo: ${#robots[@]} sample robots compile: ${robots[*]##*/}"
-else
-  # Until the tool can check robots, show that they scramble into
-  # distribution files.
-  mkdir -p "$root/build/demo"
-  for robot in "${robots[@]}"; do
-    out="$root/build/demo/$(basename "${robot%.prg}").dst"
-    "$tool" scramble "$robot" "$out"
-    echo "demo: $robot -> $out"
-  done
-fi
+"$root/build/tarnwick-tool" check "${robots[@]}"
+echo "demo: ${#robots[@]} sample robots compile: ${robots[*]##*/}"
+
+demo="$root/build/demo"
+mkdir -p "$demo"
+list="$root/examples/tournament.ll"
+echo "demo: tarnwick $list /t (score log $demo/scores.txt)"
+XDG_CONFIG_HOME="$demo/config" XDG_DATA_HOME="$demo/data" \
+  "$root/build/tarnwick" "$list" /t /lo 1 /lf "$demo/scores.txt" /slo 1 /slf "$demo/stats.txt"
+cat "$demo/scores.txt"

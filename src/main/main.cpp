@@ -4,23 +4,10 @@
 #include <vector>
 
 #include "app/app_startup.h"
+#include "app/match_tournament_runner.h"
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
-#include "app/tournament_runner.h"
 #include "app/user_folders.h"
-
-namespace {
-
-// Until the match controller is wired in, a tournament run only says so.
-class UnbuiltTournamentRunner final : public tw::TournamentRunner {
- public:
-  int Play(const tw::TournamentRequest& request) override {
-    request.ui.ShowMessage("playing a match unattended is not built yet", "tarnwick");
-    return tw::kExitFailure;
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // First of all, so that a signal at any later moment ends the run in order.
@@ -28,7 +15,7 @@ int main(int argc, char** argv) {
 
   const std::vector<std::string> params(argv + 1, argv + argc);
   tw::HeadlessStartupUi ui(std::cout, std::cerr);
-  UnbuiltTournamentRunner runner;
+  tw::MatchTournamentRunner runner;
   const tw::StartupContext context{
       .configFolder = tw::ConfigFolder(),
       .dataFolder = tw::DataFolder(),
