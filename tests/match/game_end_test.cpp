@@ -126,7 +126,9 @@ TEST_F(MatchDocTest, TheGameEndsWhenOneSideIsLeftUnlessLooseRobotsFightOn) {
   EXPECT_EQ(m.state().game, 1);
   EXPECT_NE(m.Step() & StepMatchOver, 0u);
   for (Robot* r : m.allRobots())
-    if (r->team_id() == 2) EXPECT_EQ(r->stats().Places(1), 1);
+    if (r->team_id() == 2) {
+      EXPECT_EQ(r->stats().Places(1), 1);
+    }
 
   // One team against two robots without one: they fight on.
   setup.teams = {{"Red"}};

@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -28,8 +27,14 @@ const char* const kRobots[] = {"classic", "collector", "crawler", "dodger", "gun
 
 // The start and end times are the only lines that differ between runs.
 std::string MaskTimes(const std::string& text) {
-  static const std::regex times("^(start|end),[^\n]*$", std::regex::multiline);
-  return std::regex_replace(text, times, "$1,TIME");
+  std::istringstream in(text);
+  std::string masked;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("start,")) line = "start,TIME";
+    if (line.starts_with("end,")) line = "end,TIME";
+    masked += line + "\n";
+  }
+  return masked;
 }
 
 std::string RunMatch(const std::string& seed) {

@@ -91,7 +91,9 @@ TEST_F(MatchDocTest, AnimationFramesComeBeforeTheTurnIsCounted) {
   const std::vector<StepStatus> expected{0, StepFrame, StepFrame, StepTurn, 0, StepFrame};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(m.Step(), expected[i]) << "step " << i;
-    if (i == 2) EXPECT_EQ(m.state().turn, 1);
+    if (i == 2) {
+      EXPECT_EQ(m.state().turn, 1);
+    }
   }
   EXPECT_EQ(m.state().turn, 2);
 }

@@ -68,7 +68,7 @@ const char* const kIdle = "init {\n  name(\"Idle\")\n}\n";
 
 TEST_F(RunCommand, UsageErrorsExitTwo) {
   const std::string robot = Robot("idle", kIdle);
-  for (const std::string args : {std::string(), "--games 0 " + robot, "--games " + robot, "--seed x " + robot,
+  for (const std::string& args : {std::string(), "--games 0 " + robot, "--games " + robot, "--seed x " + robot,
                                  "--bogus " + robot}) {
     const Result r = Run(args);
     EXPECT_EQ(r.status, 2) << args;
