@@ -165,6 +165,7 @@ TEST_F(TournamentRun, AFileThatCannotBeOpenedEndsTheRunWithItsErrors) {
       {"absent.ll", "absent.ll"},
       {"not_xml.ll", "not_xml.ll"},
       {"no_robot_file.ll", "[40260]"},
+      {"crowded.ll", "Arena Full: No open space. You must either remove robots\nor increase the arena's size."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
