@@ -1,6 +1,5 @@
 #include "app/match_tournament_runner.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -112,7 +111,8 @@ int MatchTournamentRunner::Play(const TournamentRequest& request) {
   environment.dialogs = &dialogs;
   environment.loadReports = &loadReports;
   environment.scoreLog = ScoreLogSettingsFrom(s, request.dataFolder);
-  environment.newGameRetries = static_cast<int>(std::min<std::uint32_t>(s.NewGameRetries, INT32_MAX));
+  // Stored as a DWORD, counted as signed: 0 or less places nobody anew.
+  environment.newGameRetries = static_cast<std::int32_t>(s.NewGameRetries);
   environment.reloadFromDisk = s.LoadMode == 1;
   environment.animationSubSteps = 1;
   environment.placesOnComplete = s.CompleteScore != 0;
