@@ -89,7 +89,11 @@ void ReadArenaState(BinaryReader& in, Arena& arena, std::uint32_t format, const 
   const double height = in.F64();
   if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) Fail("bad arena size");
   arena.SetSize(width, height);
-  arena.set_next_id(in.I32());
+  // Each new missile, mine or cookie takes the next id: a saved match holds
+  // one far below the end of the 32-bit range.
+  const std::int32_t nextId = in.I32();
+  if (nextId < 0 || nextId > (1 << 30)) Fail("next object id out of range");
+  arena.set_next_id(nextId);
   const std::int32_t count = in.I32();
   if (count < 0) Fail("negative object count");
   in.CheckCount(static_cast<std::uint32_t>(count), kMinObjectRecordBytes);

@@ -23,6 +23,16 @@ double ReadRange(BinaryReader& in) {
   return v;
 }
 
+// Counters that the match moves by one each turn: a saved match holds values
+// far from the ends of the 32-bit range, so stepping on can never overflow.
+constexpr std::int32_t kCounterLimit = 1 << 30;
+
+std::int32_t ReadCounter(BinaryReader& in) {
+  const std::int32_t v = in.I32();
+  if (v < -kCounterLimit || v > kCounterLimit) Fail("counter out of range");
+  return v;
+}
+
 std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
   const std::int32_t n = in.I32();
   if (n < 0) Fail("negative count");
@@ -82,7 +92,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   // 1. Items 1 to 19.
   r.games = in.I32();
   s.game = in.I32();
-  s.turn = in.I32();
+  s.turn = ReadCounter(in);
   s.started = ReadFlag(in);
   r.zeroStartHeading = ReadFlag(in);
   r.newStartPos = ReadFlag(in);
@@ -108,7 +118,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   r.fastMissiles = ReadFlag(in);
   r.updatedAccel = ReadFlag(in);
   r.additiveRotation = ReadFlag(in);
-  s.timeoutLeft = in.I32();
+  s.timeoutLeft = ReadCounter(in);
   s.multiRobot = ReadFlag(in);
   s.cookieMineThreshold = r.cmrate != -1 ? CookieMineThreshold(r.cmrate) : 0;
 

@@ -170,6 +170,7 @@ TEST_F(ArenaStateIo, DamagedRecordsFailCleanly) {
       {"end marker", patchI32(marker, 335), true},
       {"object count beyond the data", patchI32(20, 1 << 30), false},
       {"negative object count", patchI32(20, -1), false},
+      {"next id at the end of its range", patchI32(16, 2147483647), false},
       {"width not a number", patchF64(0, std::nan("")), false},
       {"robot outside the arena", patchF64(28, 5000), false},
       {"robot x infinite", patchF64(28, HUGE_VAL), false},
