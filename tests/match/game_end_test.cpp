@@ -225,3 +225,25 @@ TEST_F(MatchDocTest, TheScoreRecordListsRobotsByPointsAndTeams) {
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+TEST_F(MatchDocTest, RankOfFollowsMatchPoints) {
+  Robot stranger;
+  MatchDoc empty;
+  EXPECT_EQ(empty.RankOf(stranger), 1);  // no ranking yet
+
+  AddIdle(3);
+  MatchDoc& m = Start();
+  m.allRobots()[2]->stats().AddPoints(5);
+  m.allRobots()[0]->stats().AddPoints(2);
+  m.RebuildRanking();
+  EXPECT_EQ(m.RankOf(*m.allRobots()[2]), 1);
+  EXPECT_EQ(m.RankOf(*m.allRobots()[0]), 2);
+  EXPECT_EQ(m.RankOf(*m.allRobots()[1]), 3);
+  EXPECT_EQ(m.RankOf(stranger), 4);
+}
+
+}  // namespace
+}  // namespace tw::testing
