@@ -9,24 +9,29 @@ build=${1:-$root/build}
 command -v lua5.4 >/dev/null || { echo "lua5.4 is missing (apt-get install lua5.4)" >&2; exit 1; }
 cmake --build "$build" --target interp_bench >/dev/null
 
-# Processor time (user and system), not wall time: it stays steady when other
-# processes compete for the cores.
-best() {  # least processor time of three runs of "$@", in nanoseconds
-  local best_ns=
-  for _ in 1 2 3; do
-    local times ns
-    times=$( { TIMEFORMAT='%3U %3S'; time "$@" >/tmp/tarnwick-bench-out.$$ 2>/dev/null; } 2>&1 )
-    ns=$(awk '{printf "%d", ($1 + $2) * 1e9}' <<<"$times")
-    if [[ -z $best_ns || $ns -lt $best_ns ]]; then best_ns=$ns; fi
-  done
-  echo "$best_ns"
+# Processor time (user and system), not wall time, and the least of several
+# runs taken in turns: other processes competing for the cores then disturb
+# both sides alike and the figure stays steady.
+cpu_ns() {  # OUT COMMAND...: processor time of one run in nanoseconds, output to OUT
+  local out=$1
+  shift
+  local times
+  times=$( { TIMEFORMAT='%3U %3S'; time "$@" >"$out" 2>/dev/null; } 2>&1 )
+  awk '{printf "%d", ($1 + $2) * 1e9}' <<<"$times"
 }
 
-ours_ns=$(best "$build/bench/interpreter-vs-lua/interp_bench" "$here/work.prg")
-ours_out=$(cat /tmp/tarnwick-bench-out.$$)
-lua_ns=$(best lua5.4 "$here/work.lua")
-lua_out=$(cat /tmp/tarnwick-bench-out.$$)
-rm -f /tmp/tarnwick-bench-out.$$
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+ours_ns=
+lua_ns=
+for _ in 1 2 3 4 5; do
+  ns=$(cpu_ns "$tmp/ours" "$build/bench/interpreter-vs-lua/interp_bench" "$here/work.prg")
+  if [[ -z $ours_ns || $ns -lt $ours_ns ]]; then ours_ns=$ns; fi
+  ns=$(cpu_ns "$tmp/lua" lua5.4 "$here/work.lua")
+  if [[ -z $lua_ns || $ns -lt $lua_ns ]]; then lua_ns=$ns; fi
+done
+ours_out=$(cat "$tmp/ours")
+lua_out=$(cat "$tmp/lua")
 
 # Both must have computed the same numbers (compared as numbers: the robot
 # language writes three exponent digits).

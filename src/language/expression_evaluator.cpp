@@ -329,7 +329,7 @@ class NumericEvaluation {
   // The variable a lone reference with subscripts leads to, without growing
   // anything (in a creating context the global is created, as the general
   // evaluation does first); null when the general evaluation has to decide.
-  Variable* Target(bool create) {
+  [[gnu::always_inline]] Variable* Target(bool create) {
     if (!form_.target) return nullptr;
     const FastStep& load = form_.steps.back();
     FastVar& var = *load.var;
@@ -339,14 +339,17 @@ class NumericEvaluation {
       var.root = v;
     }
     if (v == nullptr || v->IsLiteral()) return nullptr;
-    if (load.subscripts == 0) return v;
+    return load.subscripts == 0 ? v : Element(v, load);
+  }
+
+ private:
+  [[gnu::noinline]] Variable* Element(Variable* v, const FastStep& load) {
     double stack[kFastStack];
     double* top = Run(form_.steps.data(), form_.steps.data() + form_.steps.size() - 1, stack);
     if (top != stack + load.subscripts) return nullptr;
     return Walk(v, stack, load.subscripts);
   }
 
- private:
   [[gnu::noinline]] void Forget() {
     for (FastVar& v : form_.vars) v.root = nullptr;
     form_.table = &globals_;
@@ -957,10 +960,20 @@ bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out) {
          NumericEvaluation(cache.fast, globals.Globals()).Number(out);
 }
 
-Variable* TryEvaluateVariable(Argument& arg, GlobalStore& globals, bool create) {
-  ArgumentCache& cache = CacheFor(arg);
-  if (!cache.numeric || g_reserved + 1 + cache.stack_bound >= kEvalStackSize) return nullptr;
-  return NumericEvaluation(cache.fast, globals.Globals()).Target(create);
+bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals) {
+  ArgumentCache& to = CacheFor(target);
+  if (!to.numeric || g_reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
+  NameTable& table = globals.Globals();
+  Variable* v = NumericEvaluation(to.fast, table).Target(true);
+  if (v == nullptr) return false;
+  ArgumentCache& from = CacheFor(value);
+  double number;
+  if (!from.numeric || g_reserved + from.stack_bound >= kEvalStackSize ||
+      !NumericEvaluation(from.fast, table).Number(number)) {
+    return false;
+  }
+  v->SetNumber(number);
+  return true;
 }
 
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {

@@ -136,11 +136,12 @@ Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create);
 // EvaluateValue would give and returns true. Otherwise returns false having
 // done nothing the program could see; the caller then runs EvaluateValue.
 bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out);
-// Likewise for a variable argument: the variable EvaluateVariable would give
-// when the argument is a user variable with such subscripts, else null (the
-// caller then runs EvaluateVariable). In a creating context a missing global
-// is created, which is the first thing EvaluateVariable would do too.
-Variable* TryEvaluateVariable(Argument& arg, GlobalStore& globals, bool create);
+// Likewise for an assignment `target = value`: when the target is a user
+// variable with such subscripts and the value such an argument, assigns the
+// number and returns true. Otherwise returns false, having at most created
+// the target's global (the first thing EvaluateVariable does in a creating
+// context); the caller then runs the assignment the general way.
+bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals);
 
 // if(, elseif(, while(, waitfor( and custom event conditions: the value must
 // be a Number (45130, then false) and is true when |x| > 1e-9.

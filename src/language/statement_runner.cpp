@@ -138,7 +138,7 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
 
 // ---- dispatch --------------------------------------------------------------
 
-bool Interpreter::RunQuickStatement(Instruction& ins) {
+[[gnu::always_inline]] inline bool Interpreter::RunQuickStatement(Instruction& ins) {
   switch (ins.row->opcode) {
     case opcode::kIf:
     case opcode::kElseif:
@@ -156,14 +156,8 @@ bool Interpreter::RunQuickStatement(Instruction& ins) {
     case opcode::kElse:
     case opcode::kEndif:
       return true;
-    case opcode::kAssign: {
-      if (ins.args.size() < 2) return false;
-      Variable* target = TryEvaluateVariable(ins.args[0], globals_, true);
-      double value;
-      if (target == nullptr || !TryEvaluateNumber(ins.args[1], globals_, value)) return false;
-      target->SetNumber(value);
-      return true;
-    }
+    case opcode::kAssign:
+      return ins.args.size() >= 2 && TryAssignNumber(ins.args[0], ins.args[1], globals_);
     case opcode::kGosub: {
       double number;
       if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, number)) return false;
