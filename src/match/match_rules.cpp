@@ -16,8 +16,10 @@ MatchRules MatchRules::LoadListDefaults() {
   r.startEnergy = 200;
   r.timeout = 5000;
   r.cmrate = 750;
-  r.radarRange = -1;
-  r.missileRange = -1;
+  // A list without attributes plays under the current rules, whose radar and
+  // missiles reach 700.
+  r.radarRange = 700;
+  r.missileRange = 700;
   r.legacyTurnMode = false;
   return r;
 }
