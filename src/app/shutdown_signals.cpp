@@ -21,6 +21,7 @@ void InstallShutdownSignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool ShutdownRequested() { return gShutdownSignal != 0; }

@@ -1,5 +1,5 @@
 #pragma once
-// SIGINT and SIGTERM end the game in order, the way closing the main window
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) end the game in order, the way closing the main window
 // does: a running match ends as aborted (its logs written as the settings
 // say), the settings are saved and the store is marked clean. The handler only
 // records the signal; the play loop and start-up look at the record between
@@ -8,7 +8,7 @@
 
 namespace tw {
 
-// Installs the handlers for SIGINT and SIGTERM. System calls that a signal
+// Installs the handlers for SIGINT, SIGTERM and SIGHUP. System calls that a signal
 // interrupts are restarted, so a wait for the settings lock simply goes on.
 void InstallShutdownSignals();
 

@@ -1,5 +1,5 @@
 // Runs the built game headless with its settings and data folders in a
-// temporary folder: tournament runs, load failures, and how SIGINT, SIGTERM
+// temporary folder: tournament runs, load failures, and how SIGINT, SIGTERM, SIGHUP
 // and SIGKILL leave the settings.
 
 #include <fcntl.h>
@@ -178,7 +178,7 @@ TEST_F(TournamentRun, AFileThatCannotBeOpenedEndsTheRunWithItsErrors) {
 }
 
 TEST_F(TournamentRun, ShutdownSignalsEndTheMatchAsAbortedAndKeepTheSettings) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     fs::remove(Temp("scores.txt"));
     fs::remove(Temp("stats.txt"));
