@@ -1,11 +1,49 @@
 #include "arena/arena_object.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "arena/app_version.h"
 #include "arena/arena.h"
+#include "arena/game_host.h"
 #include "arena/geometry_tables.h"
 #include "arena/load_failure.h"
+#include "arena/match_services.h"
+#include "arena/robot.h"
 #include "arena/tolerance.h"
+#include "arena/variable_visitor.h"
+#include "language/sys_var_table.h"
+#include "language/value.h"
 
 namespace tw {
+
+namespace {
+
+using S = SysVarId;
+
+constexpr int Id(S s) { return static_cast<int>(s); }
+
+constexpr std::array<ListedVariable, 27> kCommonListing = {{
+    {"_energy", Id(S::Energy)},           {"_arenawidth", Id(S::ArenaWidth)},
+    {"_arenaheight", Id(S::ArenaHeight)}, {"_heading", Id(S::Heading)},
+    {"_bodyaim", Id(S::BodyAim)},         {"_ceasefirermn", Id(S::CeaseFireRmn)},
+    {"_cmrate", Id(S::CmRate)},           {"_distrmn", Id(S::DistRmn)},
+    {"_movermn", Id(S::MoveRmn)},         {"_moving", Id(S::Moving)},
+    {"_xpos", Id(S::XPos)},               {"_ypos", Id(S::YPos)},
+    {"_velocity", Id(S::Velocity)},       {"_gamenbr", Id(S::GameNbr)},
+    {"_games", Id(S::Games)},             {"_timeoutin", Id(S::TimeoutIn)},
+    {"_fastmissiles", Id(S::FastMissiles)}, {"_allowsliding", Id(S::AllowSliding)},
+    {"_turnmode", Id(S::TurnMode)},       {"_appversion", Id(S::AppVersion)},
+    {"_matchname", Id(S::MatchName)},     {"_id", Id(S::Id)},
+    {"_teamid", Id(S::TeamId)},           {"_name", Id(S::Name)},
+    {"_teamname", Id(S::TeamName)},       {"_author", Id(S::Author)},
+    {"_version", Id(S::Version)},
+}};
+
+double Flag(bool b) { return b ? 1 : 0; }
+
+}  // namespace
 
 ArenaObject::ArenaObject(ObjectKind kind, double radius) : radius_(radius), kind_(kind) {
   box_ = BoxAround(x_, y_, radius_);
@@ -82,7 +120,9 @@ void ArenaObject::AfterLoad() {
   }
 }
 
-void ArenaObject::DescribeVariables(VariableVisitor&) const {}
+void ArenaObject::DescribeVariables(VariableVisitor& visitor) const {
+  DescribeCommonVariables(visitor, ListingMatch());
+}
 
 bool ArenaObject::StartMotion() { return !IsZero(Remaining()); }
 
@@ -130,6 +170,76 @@ void ArenaObject::ClearTurnFields() {
   dy_ = 0;
   moved_ = 0;
   contacts_.Clear();
+}
+
+std::span<const ListedVariable> ArenaObject::CommonListing() { return kCommonListing; }
+
+bool ArenaObject::ReadCommonVariable(std::uint8_t id, MatchServices& m, Value& out) const {
+  const ArenaRules& r = rules();
+  // Outside an arena there is no size and no turn.
+  const std::int32_t turn = world_ != nullptr ? world_->host().Turn() : 0;
+  double n = 0;
+  switch (static_cast<S>(id)) {
+    case S::Energy: n = energy_; break;
+    case S::ArenaWidth: n = world_ != nullptr ? world_->width() : 0; break;
+    case S::ArenaHeight: n = world_ != nullptr ? world_->height() : 0; break;
+    case S::Heading: n = TravelHeading(); break;
+    case S::BodyAim: n = heading_; break;
+    case S::CeaseFireRmn: n = std::max(0, r.ceaseFire - turn + 1); break;
+    case S::CmRate: n = m.CookieMineOdds(); break;
+    case S::DistRmn: n = std::fabs(Remaining()); break;
+    case S::MoveRmn: n = Remaining(); break;
+    case S::Moving: n = Flag(moving_ != 0); break;
+    case S::XPos: n = x_; break;
+    case S::YPos: n = y_; break;
+    case S::Velocity: n = velocity_; break;
+    case S::GameNbr: n = m.GameNumber(); break;
+    case S::Games: n = m.GameCount(); break;
+    case S::TimeoutIn: n = m.TimeoutLeft(); break;
+    case S::FastMissiles: n = Flag(r.fastMissiles); break;
+    case S::AllowSliding: n = Flag(r.allowSliding); break;
+    case S::TurnMode: n = Flag(!m.LegacyTurnMode()); break;
+    case S::AppVersion: n = kAppVersionNumber; break;
+    case S::Id: n = id_; break;
+    case S::TeamId: n = team_id_; break;
+    case S::MatchName: out = Value::String(m.MatchName()); return true;
+    case S::Name: out = Value::String(Name()); return true;
+    case S::TeamName: out = Value::String(team_name_); return true;
+    case S::Author: out = Value::String(Author()); return true;
+    case S::Version: out = Value::String(Version()); return true;
+    default: return false;
+  }
+  out = Value::Number(n);
+  return true;
+}
+
+MatchServices& ArenaObject::ListingMatch() const {
+  if (world_ == nullptr) return DetachedMatchServices();
+  if (world_->has_host()) {
+    if (auto* match = dynamic_cast<MatchServices*>(&world_->host())) return *match;
+  }
+  if (const Robot* robot = world_->first_robot()) return robot->match();
+  return DetachedMatchServices();
+}
+
+void ArenaObject::DescribeCommonVariables(VariableVisitor& visitor, MatchServices& match) const {
+  if (!(visitor.Categories() & VariableVisitor::kSystemVariables)) return;
+  Value value;
+  for (const ListedVariable& row : kCommonListing) {
+    ReadCommonVariable(static_cast<std::uint8_t>(row.id), match, value);
+    ReportValue(visitor, VariableVisitor::kSystemVariables, row.name, value);
+  }
+}
+
+void ArenaObject::ReportValue(VariableVisitor& visitor, std::uint32_t category, std::string_view name,
+                              const Value& value) {
+  VariableVisitor::Kind kind = VariableVisitor::Kind::Text;
+  if (!value.IsString()) {
+    const double d = value.AsNumber();
+    kind = d == std::floor(d) && std::fabs(d) < 2147483648.0 ? VariableVisitor::Kind::Integer
+                                                              : VariableVisitor::Kind::Number;
+  }
+  visitor.Visit(category, name, kind, value);
 }
 
 void ArenaObject::SaveBase(BinaryWriter& out) const {

@@ -16,12 +16,24 @@
 #include "language/binary_stream.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tw {
 
 class Arena;
+class MatchServices;
+class Value;
 class VariableVisitor;  // reports an object's variables by name (inspector, dump)
+
+// One row of an object's variable listing: the name shown and the system
+// variable it reads (a negative id marks a value that is listed but is not a
+// readable system variable; the object that lists it knows what it means).
+struct ListedVariable {
+  std::string_view name;
+  int id;
+};
 
 class ArenaObject {
  public:
@@ -78,7 +90,8 @@ class ArenaObject {
   // 25. Repairs the object after loading: normalises the heading, re-plans a
   // move in progress, and removes an object without energy as a death of cause 2.
   virtual void AfterLoad();
-  // 26. Reports the object's variables by name.
+  // 26. Reports the object's variables by name: the system variables that
+  // every object has, read with the figures of ListingMatch().
   virtual void DescribeVariables(VariableVisitor& visitor) const;
   // 27. Starts the motion just set up; true when there is distance to travel.
   virtual bool StartMotion();
@@ -195,6 +208,24 @@ class ArenaObject {
   void LoadBase(BinaryReader& in);
 
  protected:
+  // ---- Variable listing -----------------------------------------------------
+  // The system variables that every object lists first, in their fixed order.
+  static std::span<const ListedVariable> CommonListing();
+  // Reads one of the common variables, taking the match's figures from
+  // `match`; false (out untouched) for any other id.
+  bool ReadCommonVariable(std::uint8_t id, MatchServices& match, Value& out) const;
+  // The match whose figures an object without one of its own reports: the
+  // arena's host when it also serves the match (the match controller does
+  // both), else the match of the arena's first living robot, else the
+  // detached services.
+  MatchServices& ListingMatch() const;
+  // Reports the common variables (category 4) read with match's figures.
+  void DescribeCommonVariables(VariableVisitor& visitor, MatchServices& match) const;
+  // Reports a plain value under its kind: text, a whole number that fits 32
+  // bits as an integer, any other number as a number.
+  static void ReportValue(VariableVisitor& visitor, std::uint32_t category, std::string_view name,
+                          const Value& value);
+
   Arena* world_ = nullptr;
 
  private:

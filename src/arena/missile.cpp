@@ -8,7 +8,9 @@
 #include "arena/pickup.h"
 #include "arena/robot.h"
 #include "arena/tolerance.h"
+#include "arena/variable_visitor.h"
 #include "arena/wall_distance.h"
+#include "language/value.h"
 
 namespace tw {
 
@@ -55,6 +57,13 @@ void Missile::set_firer(Robot* firer) {
 }
 
 std::string Missile::Name() const { return "missile " + std::to_string(id_); }
+
+void Missile::DescribeVariables(VariableVisitor& visitor) const {
+  ArenaObject::DescribeVariables(visitor);
+  if (!(visitor.Categories() & VariableVisitor::kSystemVariables)) return;
+  ReportValue(visitor, VariableVisitor::kSystemVariables, "_firer",
+              Value::String(firer_ != nullptr ? firer_->Name() : std::string()));
+}
 
 void Missile::TakeTurn() {
   if (countdown_ != 0 && --countdown_ == 0) energy_ = 0;

@@ -50,6 +50,9 @@ class Missile : public ArenaObject {
   // The flight ended: the miss sound.
   void MotionEnded() override;
   void Collided(ArenaObject& other, int otherEnergy, int ownEnergy, bool isMover) override;
+  // The common variables, then `_firer`: the firer's display name (empty
+  // when the firer is not known).
+  void DescribeVariables(VariableVisitor& visitor) const override;
 
   // ---- State -----------------------------------------------------------------
   Robot* firer() const { return firer_; }

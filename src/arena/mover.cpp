@@ -3,8 +3,12 @@
 #include "arena/arena.h"
 #include "arena/geometry_tables.h"
 #include "arena/tolerance.h"
+#include "arena/variable_visitor.h"
 #include "arena/wall_distance.h"
+#include "language/sys_var_table.h"
+#include "language/value.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -325,6 +329,51 @@ void Mover::LoadMover(BinaryReader& in) {
   braking_ = in.U8() != 0;
   stopping_ = in.U8() != 0;
   reversing_through_zero_ = in.U8() != 0;
+}
+
+// ---- Variable listing ----------------------------------------------------------
+
+namespace {
+
+constexpr int Id(SysVarId s) { return static_cast<int>(s); }
+
+constexpr std::array<ListedVariable, 6> kMotionListing = {{
+    {"_speedtarget", Id(SysVarId::SpeedTarget)}, {"_accel", Id(SysVarId::Accel)},
+    {"_acceltarget", Id(SysVarId::AccelTarget)}, {"_deceltarget", Id(SysVarId::DecelTarget)},
+    {"_decelstops", Id(SysVarId::DecelStops)},   {"_updatedaccel", Id(SysVarId::UpdatedAccel)},
+}};
+
+}  // namespace
+
+std::span<const ListedVariable> Mover::MotionListing() { return kMotionListing; }
+
+bool Mover::ReadMotionVariable(std::uint8_t id, Value& out) const {
+  const ArenaRules& r = rules();
+  const double accelScale = legacy_acceleration_scale() ? 4 : 1;
+  double n = 0;
+  switch (static_cast<SysVarId>(id)) {
+    // Without the updated-acceleration rule a program sees the target it set,
+    // not the planner's working value.
+    case SysVarId::Accel: n = (r.updateAccel ? acceleration_ : acceleration_target_) * accelScale; break;
+    case SysVarId::AccelTarget: n = acceleration_target_ * accelScale; break;
+    case SysVarId::DecelTarget: n = deceleration_target_; break;
+    case SysVarId::SpeedTarget: n = speed_target_; break;
+    case SysVarId::DecelStops: n = r.decelStops ? 1 : 0; break;
+    case SysVarId::UpdatedAccel: n = r.updateAccel ? 1 : 0; break;
+    default: return false;
+  }
+  out = Value::Number(n);
+  return true;
+}
+
+void Mover::DescribeVariables(VariableVisitor& visitor) const {
+  ArenaObject::DescribeVariables(visitor);
+  if (!(visitor.Categories() & VariableVisitor::kSystemVariables)) return;
+  Value value;
+  for (const ListedVariable& row : kMotionListing) {
+    ReadMotionVariable(static_cast<std::uint8_t>(row.id), value);
+    ReportValue(visitor, VariableVisitor::kSystemVariables, row.name, value);
+  }
 }
 
 }  // namespace tw

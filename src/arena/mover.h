@@ -41,6 +41,8 @@ class Mover : public ArenaObject {
   bool StopMotion() override;
   void PlanStep(double& distance, double& displacement, double& velocity) override;
   void VelocityChanged(double old) override;
+  // The common variables, then those of the motion layer.
+  void DescribeVariables(VariableVisitor& visitor) const override;
 
   // ---- Planner ---------------------------------------------------------------
   // Starts a move of the signed distance x along the body heading; returns
@@ -81,6 +83,11 @@ class Mover : public ArenaObject {
   void LoadMover(BinaryReader& in);
 
  protected:
+  // The system variables of the motion layer, listed after the common ones.
+  static std::span<const ListedVariable> MotionListing();
+  // Reads one of them; false (out untouched) for any other id.
+  bool ReadMotionVariable(std::uint8_t id, Value& out) const;
+
   // The decelerated stop itself, without what a derived class wraps around it.
   bool DeceleratedStop();
 

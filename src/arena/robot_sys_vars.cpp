@@ -205,25 +205,15 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
   if (world_ == nullptr) return num(0);
   if (RobotStatObject::IsStatistic(id)) return SysVarRead::Of(stat_object_.Node(id));
 
+  // What every object has, then the motion layer, then the robot's own.
+  Value common;
+  if (ReadCommonVariable(id, match(), common) || ReadMotionVariable(id, common)) return SysVarRead::Of(common);
+
   const ArenaRules& r = rules();
   MatchServices& m = match();
   const RobotEvents& ev = events_;
-  const double accelScale = legacy_acceleration_scale() ? 4 : 1;
   switch (static_cast<S>(id)) {
-    // Motion.
-    case S::Moving: return num(Flag(moving_ != 0));
-    case S::Velocity: return num(velocity_);
-    case S::DistRmn: return num(std::fabs(Remaining()));
-    case S::MoveRmn: return num(Remaining());
-    case S::Accel: return num((r.updateAccel ? acceleration() : acceleration_target()) * accelScale);
-    case S::AccelTarget: return num(acceleration_target() * accelScale);
-    case S::DecelTarget: return num(deceleration_target());
-    case S::SpeedTarget: return num(speed_target());
-    case S::Heading: return num(TravelHeading());
-    case S::XPos: return num(x_);
-    case S::YPos: return num(y_);
     // Rotation.
-    case S::BodyAim: return num(heading_);
     case S::GunAim: return num(rotation_.gun_aim);
     case S::RadarAim: return num(rotation_.radar_aim);
     case S::BodyRmn: return num(rotation_.body_remaining);
@@ -231,7 +221,6 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
     case S::RadarRmn: return num(rotation_.radar_remaining);
     case S::Rotating: return num(Flag(rotation_.rotating));
     // Energy and gun.
-    case S::Energy: return num(energy_);
     case S::GunHeat: return num(gun_heat_);
     // Collisions.
     case S::CldRobot: return num(ev.cld_robot);
@@ -264,8 +253,6 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
     // Radio and teams.
     case S::Radio: return num(ev.radio);
     case S::RadioComm: return SysVarRead::Of(radio_queue());
-    case S::TeamId: return num(team_id_);
-    case S::TeamName: return SysVarRead::Of(Value::String(team_name_));
     case S::TeamMembersAlive: {
       const Team* team = TeamOf(*this);
       return num(team != nullptr ? LivingMembers(*team) : 0);
@@ -280,33 +267,14 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
     }
     case S::TeamsTotal: return num(world_->teams().count());
     // Game and match.
-    case S::GameNbr: return num(m.GameNumber());
-    case S::Games: return num(m.GameCount());
     case S::Turns: return num(Turn());
     case S::RobotsAlive: return num(OtherRobotsAlive() + 1);
     case S::RobotsTotal: return num(m.RobotsTotal());
-    case S::TimeoutIn: return num(m.TimeoutLeft());
-    case S::CeaseFireRmn: return num(std::max(0, r.ceaseFire - Turn() + 1));
-    case S::MatchName: return SysVarRead::Of(Value::String(m.MatchName()));
-    case S::AppVersion: return num(kAppVersionNumber);
     // Rules.
-    case S::ArenaWidth: return num(world_->width());
-    case S::ArenaHeight: return num(world_->height());
-    case S::TurnMode: return num(Flag(!m.LegacyTurnMode()));
     case S::AllowRadio: return num(Flag(r.allowRadio));
-    case S::DecelStops: return num(Flag(r.decelStops));
-    case S::AllowSliding: return num(Flag(r.allowSliding));
-    case S::FastMissiles: return num(Flag(r.fastMissiles));
-    case S::UpdatedAccel: return num(Flag(r.updateAccel));
     case S::AdditiveRotation: return num(Flag(r.additiveRotation));
     case S::RadarRange: return num(r.radarRange);
     case S::MissileRange: return num(r.missileRange);
-    case S::CmRate: return num(m.CookieMineOdds());
-    // Identity.
-    case S::Id: return num(id_);
-    case S::Name: return SysVarRead::Of(Value::String(Name()));
-    case S::Author: return SysVarRead::Of(Value::String(Author()));
-    case S::Version: return SysVarRead::Of(Value::String(Version()));
     default: break;
   }
   Raise(ErrorCode::ParseError);
@@ -316,38 +284,11 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
 
 namespace {
 
-// The system variables of the listing, in their fixed order. The three
-// entries with a negative id are listed but not readable: -1 `_lockall`,
-// -2 `_lockgun` (the pending locks), -3 `_stall` (stall turns left).
-struct ListedName {
-  std::string_view name;
-  int id;
-};
-
-constexpr std::array<ListedName, 27> kEveryObject = {{
-    {"_energy", Id(S::Energy)},         {"_arenawidth", Id(S::ArenaWidth)},
-    {"_arenaheight", Id(S::ArenaHeight)}, {"_heading", Id(S::Heading)},
-    {"_bodyaim", Id(S::BodyAim)},       {"_ceasefirermn", Id(S::CeaseFireRmn)},
-    {"_cmrate", Id(S::CmRate)},         {"_distrmn", Id(S::DistRmn)},
-    {"_movermn", Id(S::MoveRmn)},       {"_moving", Id(S::Moving)},
-    {"_xpos", Id(S::XPos)},             {"_ypos", Id(S::YPos)},
-    {"_velocity", Id(S::Velocity)},     {"_gamenbr", Id(S::GameNbr)},
-    {"_games", Id(S::Games)},           {"_timeoutin", Id(S::TimeoutIn)},
-    {"_fastmissiles", Id(S::FastMissiles)}, {"_allowsliding", Id(S::AllowSliding)},
-    {"_turnmode", Id(S::TurnMode)},     {"_appversion", Id(S::AppVersion)},
-    {"_matchname", Id(S::MatchName)},   {"_id", Id(S::Id)},
-    {"_teamid", Id(S::TeamId)},         {"_name", Id(S::Name)},
-    {"_teamname", Id(S::TeamName)},     {"_author", Id(S::Author)},
-    {"_version", Id(S::Version)},
-}};
-
-constexpr std::array<ListedName, 6> kMotionLayer = {{
-    {"_speedtarget", Id(S::SpeedTarget)}, {"_accel", Id(S::Accel)},
-    {"_acceltarget", Id(S::AccelTarget)}, {"_deceltarget", Id(S::DecelTarget)},
-    {"_decelstops", Id(S::DecelStops)},   {"_updatedaccel", Id(S::UpdatedAccel)},
-}};
-
-constexpr std::array<ListedName, 51> kRobotLayer = {{
+// The robot's own system variables, listed after the common ones and the
+// motion layer's. The three entries with a negative id are listed but not
+// readable: -1 `_lockall`, -2 `_lockgun` (the pending locks), -3 `_stall`
+// (stall turns left).
+constexpr std::array<ListedVariable, 51> kRobotLayer = {{
     {"_teammembersalive", Id(S::TeamMembersAlive)}, {"_teammemberstotal", Id(S::TeamMembersTotal)},
     {"_teamsalive", Id(S::TeamsAlive)},   {"_teamstotal", Id(S::TeamsTotal)},
     {"_additiverotation", Id(S::AdditiveRotation)}, {"_rotating", Id(S::Rotating)},
@@ -376,7 +317,7 @@ constexpr std::array<ListedName, 51> kRobotLayer = {{
     {"_stack", Id(S::Stack)},
 }};
 
-constexpr std::array<ListedName, 22> kStatistics = {{
+constexpr std::array<ListedVariable, 22> kStatistics = {{
     {"_killstorobots", Id(S::KillsToRobots)},   {"_killsfromrobots", Id(S::KillsFromRobots)},
     {"_killsfrommines", Id(S::KillsFromMines)}, {"_killsfromwalls", Id(S::KillsFromWalls)},
     {"_killsfromerrors", Id(S::KillsFromErrors)}, {"_killsfrommisc", Id(S::KillsFromMisc)},
@@ -389,13 +330,6 @@ constexpr std::array<ListedName, 22> kStatistics = {{
     {"_bonusfromcookies", Id(S::BonusFromCookies)}, {"_cldwithrobots", Id(S::CldWithRobots)},
     {"_points", Id(S::Points)},                 {"_place", Id(S::Place)},
 }};
-
-VariableVisitor::Kind KindOf(const Value& v) {
-  if (v.IsString()) return VariableVisitor::Kind::Text;
-  const double d = v.AsNumber();
-  return d == std::floor(d) && std::fabs(d) < 2147483648.0 ? VariableVisitor::Kind::Integer
-                                                           : VariableVisitor::Kind::Number;
-}
 
 }  // namespace
 
@@ -418,7 +352,7 @@ void Robot::DescribeVariables(VariableVisitor& visitor) const {
       visitor.VisitStructured(VariableVisitor::kSecondGroup, names.NameOf(id), &var, nullptr);
     }
   }
-  auto report = [&](std::uint32_t category, const ListedName& row) {
+  auto report = [&](std::uint32_t category, const ListedVariable& row) {
     Value plain;
     switch (row.id) {
       case -1: plain = Value::Number(Flag(rotation_.pending_lock_all)); break;
@@ -442,15 +376,17 @@ void Robot::DescribeVariables(VariableVisitor& visitor) const {
         plain = read.value;
       }
     }
-    visitor.Visit(category, row.name, KindOf(plain), plain);
+    ReportValue(visitor, category, row.name, plain);
   };
   if (wanted & VariableVisitor::kSystemVariables) {
-    for (const ListedName& row : kEveryObject) report(VariableVisitor::kSystemVariables, row);
-    for (const ListedName& row : kMotionLayer) report(VariableVisitor::kSystemVariables, row);
-    for (const ListedName& row : kRobotLayer) report(VariableVisitor::kSystemVariables, row);
+    // Read through the program's path, so that an unplaced robot lists 0s as
+    // its program would read them.
+    for (const ListedVariable& row : CommonListing()) report(VariableVisitor::kSystemVariables, row);
+    for (const ListedVariable& row : MotionListing()) report(VariableVisitor::kSystemVariables, row);
+    for (const ListedVariable& row : kRobotLayer) report(VariableVisitor::kSystemVariables, row);
   }
   if (wanted & VariableVisitor::kStatistics) {
-    for (const ListedName& row : kStatistics) report(VariableVisitor::kStatistics, row);
+    for (const ListedVariable& row : kStatistics) report(VariableVisitor::kStatistics, row);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "../app/temp_folder.h"
 #include "../arena/match_fixture.h"
+#include "arena/missile.h"
 #include "arena/pickup.h"
 #include "recording_dialogs.h"
 
@@ -149,6 +150,50 @@ TEST_F(RobotDump, CookieGetsOnlyItsSystemVariables) {
   EXPECT_FALSE(forCookie.userVariables || forCookie.storedVariables || forCookie.printOutput || forCookie.errors ||
                forCookie.statistics || forCookie.delimited || forCookie.overwrite);
   EXPECT_EQ(DumpDialogCaption(cookie), "File Dumper for \"cookie 4\"");
+}
+
+TEST_F(RobotDump, MissileListsTheCommonSystemVariablesAndItsFirer) {
+  Robot& robot = Dumped();
+  arena.set_next_id(0);
+  Missile missile;
+  missile.Arm(robot, 2, arena);
+  arena.InsertBefore(&missile, &robot);
+  // Not launched yet: at rest 14 units ahead of the gun, at the slow first
+  // velocity; the match figures are those of the robots' match.
+  const std::string expected = DumpTitleLine("missile 1") +
+      "\nMatch: [Cup] at [2 of 3] games\n"
+      " Time: Tue Dec 15 05:00:00 2026\n"
+      "\n------ System Vars ------\n"
+      "_energy......................................8\n"
+      "_arenawidth..................................1000\n"
+      "_arenaheight.................................1000\n"
+      "_heading.....................................0\n"
+      "_bodyaim.....................................0\n"
+      "_ceasefirermn................................0\n"
+      "_cmrate......................................750\n"
+      "_distrmn.....................................0\n"
+      "_movermn.....................................0\n"
+      "_moving......................................0\n"
+      "_xpos........................................300\n"
+      "_ypos........................................214\n"
+      "_velocity....................................37.5\n"
+      "_gamenbr.....................................1\n"
+      "_games.......................................1\n"
+      "_timeoutin...................................5000\n"
+      "_fastmissiles................................0\n"
+      "_allowsliding................................1\n"
+      "_turnmode....................................1\n"
+      "_appversion..................................1404\n"
+      "_matchname...................................Untitled\n"
+      "_id..........................................1\n"
+      "_teamid......................................0\n"
+      "_name........................................missile 1\n"
+      "_teamname....................................\n"
+      "_author......................................unspecified\n"
+      "_version.....................................unspecified\n"
+      "_firer.......................................Dumped\n" +
+      std::string(1, '\0') + "\n";
+  EXPECT_EQ(DumpText(missile, DumpOptions{}, kCup, kTime), expected);
 }
 
 TEST(DumpTitle, CentresTheNameInSeventyNineColumns) {
