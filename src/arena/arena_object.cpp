@@ -176,8 +176,6 @@ std::span<const ListedVariable> ArenaObject::CommonListing() { return kCommonLis
 
 bool ArenaObject::ReadCommonVariable(std::uint8_t id, MatchServices& m, Value& out) const {
   const ArenaRules& r = rules();
-  // Outside an arena there is no size and no turn.
-  const std::int32_t turn = world_ != nullptr ? world_->host().Turn() : 0;
   double n = 0;
   switch (static_cast<S>(id)) {
     case S::Energy: n = energy_; break;
@@ -185,7 +183,12 @@ bool ArenaObject::ReadCommonVariable(std::uint8_t id, MatchServices& m, Value& o
     case S::ArenaHeight: n = world_ != nullptr ? world_->height() : 0; break;
     case S::Heading: n = TravelHeading(); break;
     case S::BodyAim: n = heading_; break;
-    case S::CeaseFireRmn: n = std::max(0, r.ceaseFire - turn + 1); break;
+    case S::CeaseFireRmn: {
+      // Outside an arena there is no turn (and below, no size).
+      const std::int32_t turn = world_ != nullptr ? world_->host().Turn() : 0;
+      n = std::max(0, r.ceaseFire - turn + 1);
+      break;
+    }
     case S::CmRate: n = m.CookieMineOdds(); break;
     case S::DistRmn: n = std::fabs(Remaining()); break;
     case S::MoveRmn: n = Remaining(); break;

@@ -220,7 +220,7 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
     case S::GunRmn: return num(rotation_.gun_remaining);
     case S::RadarRmn: return num(rotation_.radar_remaining);
     case S::Rotating: return num(Flag(rotation_.rotating));
-    // Energy and gun.
+    // Gun.
     case S::GunHeat: return num(gun_heat_);
     // Collisions.
     case S::CldRobot: return num(ev.cld_robot);
