@@ -3,50 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tool_fixture.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunDump : public ::testing::Test {
+class RunDump : public ToolFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tarnwick-run-dump-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-    return Path(name);
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // The exit status of the tool with `args` (quoted where needed); its output
-  // goes to files in the folder.
-  int Run(const std::string& args) {
-    const std::string command = std::string("'") + TARNWICK_TOOL + "' " + args + " >'" + Path("out.txt") + "' 2>'" +
-                                Path("err.txt") + "'";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-
-  fs::path dir_;
+  // The exit status of the tool with `args`; what it printed stays in
+  // out.txt and err.txt.
+  int Run(const std::string& args) { return ToolFixture::Run(args).status; }
 };
 
 TEST_F(RunDump, EveryRobotIsDumpedOnceAtTheEndOfTheFirstGame) {

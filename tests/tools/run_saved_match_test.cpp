@@ -3,47 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tool_fixture.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-  int status = -1;
-  std::string out;
-};
+using Ran = ToolRun;
 
-class RunSavedMatch : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tarnwick-run-mch-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Ran Run(const std::string& args) {
-    const fs::path out = dir_ / "stdout.txt";
-    const std::string command =
-        std::string("'") + TARNWICK_TOOL + "' " + args + " >'" + out.string() + "' 2>/dev/null";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(out, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, s.str()};
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  fs::path dir_;
-};
+class RunSavedMatch : public ToolFixture {};
 
 const std::string kRobots = std::string(" '") + TARNWICK_SOURCE_DIR + "/tests/arena/fixtures/roamer.prg' '" +
                             TARNWICK_SOURCE_DIR + "/examples/robots/crawler.prg'";

@@ -2,55 +2,26 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tool_fixture.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = ToolRun;
 
-class RunCommand : public ::testing::Test {
+class RunCommand : public ToolFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tarnwick-run-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Robot(const std::string& name, const std::string& source) {
-    const fs::path path = dir_ / (name + ".prg");
-    std::ofstream(path) << source;
-    return "'" + path.string() + "'";
+    return "'" + Write(name + ".prg", source) + "'";
   }
-  static std::string Read(const fs::path& p) {
-    std::ifstream in(p);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  Result Run(const std::string& args, const std::string& env = {}) {
-    const fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
-    const std::string command =
-        env + " '" + TARNWICK_TOOL + "' run " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
-  }
-
-  fs::path dir_;
+  Result Run(const std::string& args, const std::string& env = {}) { return ToolFixture::Run("run " + args, env); }
 };
 
 // Prints in init, then makes a warning every turn until the game ends.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -13,56 +11,16 @@
 
 #include "language/distribution_file.h"
 
+#include "tool_fixture.h"
+
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  std::string err;  // stderr
-  std::string out;  // stdout
-};
+using RunResult = ToolRun;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class ToolTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("tarnwick-tool-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // Runs the tool with `args` (already shell-quoted where needed).
-  RunResult Run(const std::string& args) {
-    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string command = std::string("'") + TARNWICK_TOOL + "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    RunResult r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
-    return r;
-  }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
-
-  fs::path dir_;
-};
+class ToolTest : public ToolFixture {};
 
 TEST_F(ToolTest, UsageErrorsExitTwo) {
   for (const char* args : {"", "frobnicate", "scramble", "scramble only-one",
@@ -105,7 +63,7 @@ TEST_F(ToolTest, ScrambleThenUnscrambleGivesTheProgram) {
   const RunResult r =
       Run("scramble --start 17 '" + Path("crawler.prg") + "' '" + Path("crawler.dst") + "'");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string dst = ReadFile(dir_ / "crawler.dst");
+  const std::string dst = Read(dir_ / "crawler.dst");
   EXPECT_EQ(dst.find("Crawler"), std::string::npos);
   EXPECT_NE(dst.find("\n17\n"), std::string::npos);
 
@@ -123,7 +81,7 @@ TEST_F(ToolTest, ScrambleSampleRobots) {
     const std::string dst = Path(entry.path().stem().string() + ".dst");
     const RunResult r = Run("scramble '" + entry.path().string() + "' '" + dst + "'");
     ASSERT_EQ(r.status, 0) << entry.path() << ": " << r.err;
-    const DistributionRead read = ReadDistribution(ReadFile(dst));
+    const DistributionRead read = ReadDistribution(Read(dst));
     ASSERT_EQ(read.kind, DistributionRead::Kind::Unscrambled) << entry.path();
     EXPECT_FALSE(read.lines.empty()) << entry.path();
   }
