@@ -5,12 +5,11 @@
 
 #include "arena/missile.h"
 #include "arena/pickup.h"
+#include "language/checked_reads.h"
 
 namespace tw {
 
 namespace {
-
-[[noreturn]] void Fail(const char* what) { throw StreamError(what); }
 
 // The numbers of a record that the movement step computes with: nothing a
 // match can reach is infinite or not a number.
@@ -61,9 +60,9 @@ std::unique_ptr<ArenaObject> ReadObjectRecord(BinaryReader& in, std::uint32_t fo
       break;
     }
     default:
-      Fail("unknown object kind");
+      FailStream("unknown object kind");
   }
-  if (!FiniteNumbers(*object)) Fail("object number out of range");
+  if (!FiniteNumbers(*object)) FailStream("object number out of range");
   return object;
 }
 
@@ -84,33 +83,33 @@ void WriteArenaState(BinaryWriter& out, const Arena& arena) {
 
 void ReadArenaState(BinaryReader& in, Arena& arena, std::uint32_t format, const RobotMaker& makeRobot,
                     std::vector<std::unique_ptr<ArenaObject>>& objects, std::span<Robot* const> otherRobots) {
-  if (arena.first_object() != nullptr) Fail("arena not empty");
+  if (arena.first_object() != nullptr) FailStream("arena not empty");
   const double width = in.F64();
   const double height = in.F64();
-  if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) Fail("bad arena size");
+  if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) FailStream("bad arena size");
   arena.SetSize(width, height);
   // Each new missile, mine or cookie takes the next id: a saved match holds
   // one far below the end of the 32-bit range.
   const std::int32_t nextId = in.I32();
-  if (nextId < 0 || nextId > (1 << 30)) Fail("next object id out of range");
+  if (nextId < 0 || nextId > (1 << 30)) FailStream("next object id out of range");
   arena.set_next_id(nextId);
   const std::int32_t count = in.I32();
-  if (count < 0) Fail("negative object count");
+  if (count < 0) FailStream("negative object count");
   in.CheckCount(static_cast<std::uint32_t>(count), kMinObjectRecordBytes);
 
   // Robot ids index the per-opponent statistics and identify team members.
   std::unordered_map<int, Robot*> robots;
   for (Robot* r : otherRobots) {
-    if (!robots.emplace(r->id(), r).second) Fail("two robots of one id");
+    if (!robots.emplace(r->id(), r).second) FailStream("two robots of one id");
   }
   for (std::int32_t i = 0; i < count; ++i) {
     std::unique_ptr<ArenaObject> object = ReadObjectRecord(in, format, makeRobot);
-    if (!InsideArena(*object, width, height)) Fail("object outside the arena");
+    if (!InsideArena(*object, width, height)) FailStream("object outside the arena");
     ArenaObject* raw = object.get();
     objects.push_back(std::move(object));
     arena.AddBack(raw);
     if (raw->kind() == ObjectKind::Robot && !robots.emplace(raw->id(), static_cast<Robot*>(raw)).second)
-      Fail("two robots of one id");
+      FailStream("two robots of one id");
   }
   auto find = [&](int id) -> Robot* {
     auto it = robots.find(id);

@@ -9,6 +9,7 @@
 #include "arena/match_services.h"
 #include "arena/robot.h"
 #include "arena/team_table.h"
+#include "language/checked_reads.h"
 #include "language/error_record.h"
 
 namespace tw {
@@ -19,23 +20,15 @@ constexpr std::uint16_t kNoNameId = 0xFFFF;
 // What a robot without a presentation attribute B reads.
 constexpr std::int32_t kDefaultAttributeB = 191;
 
-[[noreturn]] void Fail(const char* what) { throw StreamError(what); }
-
-bool ReadFlag(BinaryReader& in) {
-  const std::uint8_t v = in.U8();
-  if (v > 1) Fail("bad flag");
-  return v == 1;
-}
-
 double ReadFinite(BinaryReader& in) {
   const double v = in.F64();
-  if (!std::isfinite(v)) Fail("number out of range");
+  if (!std::isfinite(v)) FailStream("number out of range");
   return v;
 }
 
 std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
   const std::int32_t n = in.I32();
-  if (n < 0) Fail("negative count");
+  if (n < 0) FailStream("negative count");
   in.CheckCount(static_cast<std::uint32_t>(n), minRecordBytes);
   return static_cast<std::uint32_t>(n);
 }
@@ -44,7 +37,7 @@ std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
 // exactly that name in the dictionary.
 NameId ReadNameId(BinaryReader& in, const NameDictionary& names, std::string_view name) {
   const std::uint16_t id = in.U16();
-  if (id != kNoNameId && names.NameOf(id) != name) Fail("name id of another name");
+  if (id != kNoNameId && names.NameOf(id) != name) FailStream("name id of another name");
   return id;
 }
 
@@ -159,8 +152,8 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   Variable(property_names_).Read(in);  // _place is computed from the ranking
   interpreter_->Output().Read(in);
   interpreter_->Errors().Read(in);
-  if (in.I32() != stats_.robot_count()) Fail("robot count of the statistics differs");
-  ReadFlag(in);
+  if (in.I32() != stats_.robot_count()) FailStream("robot count of the statistics differs");
+  ReadFlag8(in);
 
   // 3-7. `_result` is read on the dictionary it was saved with; reading the
   // store keeps the dictionary object, and the interpreter state re-attaches
@@ -203,14 +196,14 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   last_shot_turn_ = in.I32();
   start_energy_ = in.I32();
   SetAttributeA(in.I32());
-  error_flag_ = ReadFlag(in) ? 1 : 0;
+  error_flag_ = ReadFlag8(in) ? 1 : 0;
 
   // 12-14.
   program_path_ = in.Text();
-  ReadFlag(in);  // reload flag
-  finished_ = ReadFlag(in);
+  ReadFlag8(in);  // reload flag
+  finished_ = ReadFlag8(in);
   ReadNameId(in, globals_.GlobalNames(), "death");
-  wall_death_ = ReadFlag(in) ? 1 : 0;
+  wall_death_ = ReadFlag8(in) ? 1 : 0;
   SetAttributeB(in.I32());
   SetStyleName(in.Text());
 
@@ -220,7 +213,7 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   // 16-17.
   radio_queue().Read(in);
   events_.radio = in.I32();
-  events_.radio_pending = ReadFlag(in) ? 1 : 0;
+  events_.radio_pending = ReadFlag8(in) ? 1 : 0;
   events_.radio_sends = in.I32();
   bearing_property_ = ReadNameId(in, *property_names_, "_bearing");
   msg_property_ = ReadNameId(in, *property_names_, "_msg");
@@ -241,7 +234,7 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   r.pending_lock_gun = in.I32() != 0;
   r.lock_all = in.I32() != 0;
   r.lock_gun = in.I32() != 0;
-  r.additive = ReadFlag(in);
+  r.additive = ReadFlag8(in);
   saved_move_distance_ = ReadFinite(in);
   r.saved.body_step = in.I32();
   r.saved.gun_step = in.I32();

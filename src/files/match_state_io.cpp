@@ -3,23 +3,16 @@
 #include <cmath>
 
 #include "arena/arena_state_io.h"
+#include "language/checked_reads.h"
 
 namespace tw {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what) { throw StreamError(what); }
-
-bool ReadFlag(BinaryReader& in) {
-  const std::uint8_t v = in.U8();
-  if (v > 1) Fail("bad flag");
-  return v == 1;
-}
-
 // A range is -1 (none) or a distance; anything not finite is damage.
 double ReadRange(BinaryReader& in) {
   const double v = in.F64();
-  if (!std::isfinite(v)) Fail("range out of range");
+  if (!std::isfinite(v)) FailStream("range out of range");
   return v;
 }
 
@@ -29,13 +22,13 @@ constexpr std::int32_t kCounterLimit = 1 << 30;
 
 std::int32_t ReadCounter(BinaryReader& in) {
   const std::int32_t v = in.I32();
-  if (v < -kCounterLimit || v > kCounterLimit) Fail("counter out of range");
+  if (v < -kCounterLimit || v > kCounterLimit) FailStream("counter out of range");
   return v;
 }
 
 std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
   const std::int32_t n = in.I32();
-  if (n < 0) Fail("negative count");
+  if (n < 0) FailStream("negative count");
   in.CheckCount(static_cast<std::uint32_t>(n), minRecordBytes);
   return static_cast<std::uint32_t>(n);
 }
@@ -93,9 +86,9 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   r.games = in.I32();
   s.game = in.I32();
   s.turn = ReadCounter(in);
-  s.started = ReadFlag(in);
-  r.zeroStartHeading = ReadFlag(in);
-  r.newStartPos = ReadFlag(in);
+  s.started = ReadFlag8(in);
+  r.zeroStartHeading = ReadFlag8(in);
+  r.newStartPos = ReadFlag8(in);
   r.ceasefire = in.I32();
   r.radarRange = ReadRange(in);
   r.missileRange = ReadRange(in);
@@ -106,20 +99,20 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   s.startTime = in.Text();
   // Index 0 (the robots without a team) is always there: the end test reads it.
   const std::uint32_t sides = ReadCount(in, 4);
-  if (sides == 0) Fail("no side count");
+  if (sides == 0) FailStream("no side count");
   s.sides.aliveByTeam.resize(sides);
   for (int& n : s.sides.aliveByTeam) n = in.I32();
   s.sides.teamsAlive = in.I32();
-  s.sides.teamMode = ReadFlag(in);
-  r.legacyTurnMode = ReadFlag(in);
-  r.decelStops = ReadFlag(in);
-  r.allowRadio = ReadFlag(in);
-  r.allowSliding = ReadFlag(in);
-  r.fastMissiles = ReadFlag(in);
-  r.updatedAccel = ReadFlag(in);
-  r.additiveRotation = ReadFlag(in);
+  s.sides.teamMode = ReadFlag8(in);
+  r.legacyTurnMode = ReadFlag8(in);
+  r.decelStops = ReadFlag8(in);
+  r.allowRadio = ReadFlag8(in);
+  r.allowSliding = ReadFlag8(in);
+  r.fastMissiles = ReadFlag8(in);
+  r.updatedAccel = ReadFlag8(in);
+  r.additiveRotation = ReadFlag8(in);
   s.timeoutLeft = ReadCounter(in);
-  s.multiRobot = ReadFlag(in);
+  s.multiRobot = ReadFlag8(in);
   s.cookieMineThreshold = r.cmrate != -1 ? CookieMineThreshold(r.cmrate) : 0;
 
   // The arena the objects are read into until the document takes them.
@@ -138,7 +131,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   std::vector<Robot*> outsideRobots;
   for (std::uint32_t i = 0; i < outside; ++i) {
     std::unique_ptr<ArenaObject> o = ReadObjectRecord(in, format, makeRobot);
-    if (o->kind() != ObjectKind::Robot) Fail("not a robot among the robots");
+    if (o->kind() != ObjectKind::Robot) FailStream("not a robot among the robots");
     outsideRobots.push_back(static_cast<Robot*>(o.get()));
     loaded.outsideRobots.push_back(std::move(o));
   }
@@ -148,15 +141,15 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   r.width = loaded.arena->width();
   r.height = loaded.arena->height();
   for (const auto& o : loaded.prototypes) {
-    if (!InsideArena(*o, r.width, r.height)) Fail("prototype outside the arena");
+    if (!InsideArena(*o, r.width, r.height)) FailStream("prototype outside the arena");
   }
   for (Robot* robot : outsideRobots) {
-    if (!InsideArena(*robot, r.width, r.height)) Fail("robot outside the arena");
+    if (!InsideArena(*robot, r.width, r.height)) FailStream("robot outside the arena");
   }
 
   // 4. Item 23.
   loaded.cursor = in.I32();
-  if (loaded.cursor < 0 || loaded.cursor > loaded.arena->object_count()) Fail("cursor out of range");
+  if (loaded.cursor < 0 || loaded.cursor > loaded.arena->object_count()) FailStream("cursor out of range");
 }
 
 void TakeOverMatch(MatchDoc& doc, LoadedMatch&& loaded) {

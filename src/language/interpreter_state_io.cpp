@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "language/checked_reads.h"
 #include "language/interpreter.h"
 #include "language/program_io.h"
 #include "language/stack_object.h"
@@ -20,25 +21,11 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;  // -1 as written
 constexpr std::size_t kMinSectionBytes = 4 + 4 + 4;
 constexpr std::size_t kMinFrameBytes = 4 + 4 + 4 + 4 + 4 + 4 + 4 + 8 + 4 + 4 + 1;
 
-void Fail(const char* what) { throw StreamError(what); }
-
-bool ReadFlag32(BinaryReader& in) {
-  std::uint32_t v = in.U32();
-  if (v > 1) Fail("bad flag");
-  return v == 1;
-}
-
-bool ReadFlag8(BinaryReader& in) {
-  std::uint8_t v = in.U8();
-  if (v > 1) Fail("bad flag");
-  return v == 1;
-}
-
 // -1 or 0 .. limit - 1.
 std::int32_t ReadIndex(BinaryReader& in, std::size_t limit, bool allowNone) {
   std::uint32_t v = in.U32();
   if (v == kNone && allowNone) return -1;
-  if (v >= limit) Fail("index out of range");
+  if (v >= limit) FailStream("index out of range");
   return static_cast<std::int32_t>(v);
 }
 
@@ -99,7 +86,7 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
   const std::uint32_t deadRaw = in.U32();
   const std::uint32_t sectionCount = in.U32();
   in.CheckCount(sectionCount, kMinSectionBytes);
-  if (deadRaw != kNone && deadRaw >= sectionCount) Fail("dead section out of range");
+  if (deadRaw != kNone && deadRaw >= sectionCount) FailStream("dead section out of range");
 
   Program program;
   program.name = program_.name;
@@ -122,12 +109,12 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
     Registration r;
     r.condition = Argument(in.Text());
     const std::uint32_t kind = in.U32();
-    if (!KindFitsSlot(kind, slot)) Fail("registration kind does not fit its slot");
+    if (!KindFitsSlot(kind, slot)) FailStream("registration kind does not fit its slot");
     r.kind = static_cast<SectionKind>(kind);
     r.section = ReadIndex(in, sectionCount, true);
     if (slot >= static_cast<std::size_t>(kEventSlotCount) && r.section >= 0 &&
         static_cast<std::size_t>(r.section) != slot - kEventSlotCount) {
-      Fail("custom registration of another section");
+      FailStream("custom registration of another section");
     }
     r.priority = in.F64();
     r.enabled = ReadFlag32(in);
@@ -135,19 +122,19 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
     program.registrations[slot] = std::move(r);
     ++present;
   }
-  if (present != listed) Fail("registration count mismatch");
+  if (present != listed) FailStream("registration count mismatch");
   RegistrationList sorted;
   sorted.Rebuild(program.registrations);
 
   const std::uint32_t depth = in.U32();
   in.CheckCount(depth, kMinFrameBytes);
-  if (depth > kMaxFrameDepth + 1) Fail("frame stack too deep");
+  if (depth > kMaxFrameDepth + 1) FailStream("frame stack too deep");
   std::vector<Frame> frames(depth);
   for (Frame& f : frames) {
     f.waitCondition = Argument(in.Text());
     const std::uint32_t first = in.U32();
     const std::uint32_t second = in.U32();
-    if (first > kLastWaitCode || second > kLastWaitCode) Fail("unknown wait code");
+    if (first > kLastWaitCode || second > kLastWaitCode) FailStream("unknown wait code");
     f.firstWait = static_cast<WaitCode>(first);
     f.secondWait = static_cast<WaitCode>(second);
     const std::uint32_t index = in.U32();
@@ -156,7 +143,7 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
     const std::uint32_t event = in.U32();
     if (type > static_cast<std::uint32_t>(SectionKind::Dead) ||
         event > static_cast<std::uint32_t>(SectionKind::Dead)) {
-      Fail("unknown frame kind");
+      FailStream("unknown frame kind");
     }
     f.type = static_cast<SectionKind>(type);
     f.event = static_cast<SectionKind>(event);
@@ -164,9 +151,9 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
     f.waiting = ReadFlag32(in);
     f.section = ReadIndex(in, sectionCount, false);
     const std::size_t count = program.sections[static_cast<std::size_t>(f.section)].instructions.size();
-    if (index != kNone && index >= count) Fail("instruction index out of range");
+    if (index != kNone && index >= count) FailStream("instruction index out of range");
     f.index = index == kNone ? -1 : static_cast<std::int32_t>(index);
-    if (f.waiting && (f.waitCondition.text.empty() || f.index < 0)) Fail("waiting frame without condition");
+    if (f.waiting && (f.waitCondition.text.empty() || f.index < 0)) FailStream("waiting frame without condition");
     f.registration = -1;
     if (ReadFlag8(in)) {
       const std::int32_t position = ReadIndex(in, sorted.size(), false);
