@@ -10,11 +10,17 @@
 #   scripts/fuzz.sh [NAME...]       only these targets
 #   TARNWICK_FUZZ_SECONDS=20        run time of each target
 #   TARNWICK_JOBS=2                 build jobs
+#   TARNWICK_FUZZ_SEED=1            libFuzzer's seed; 0 draws a new one each run
+#
+# The fixed seed makes a run repeatable: the same build tries the same inputs
+# in the same order, so a check run passes or fails for the code, not by luck.
+# Exploring further is a matter of a longer run or TARNWICK_FUZZ_SEED=0.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 seconds=${TARNWICK_FUZZ_SECONDS:-20}
+seed=${TARNWICK_FUZZ_SEED:-1}
 jobs=${TARNWICK_JOBS:-2}
 build="$root/build-fuzz"
 
@@ -64,7 +70,7 @@ for name in "${targets[@]}"; do
   status=0
   # -timeout: one input running this long is a hang; -rss_limit_mb: one
   # input needing this much memory is a failure too.
-  "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   took=$(($(date +%s) - start))
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

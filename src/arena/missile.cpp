@@ -11,6 +11,7 @@
 #include "arena/variable_visitor.h"
 #include "arena/wall_distance.h"
 #include "language/value.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 
@@ -66,7 +67,7 @@ void Missile::DescribeVariables(VariableVisitor& visitor) const {
 }
 
 void Missile::TakeTurn() {
-  if (countdown_ != 0 && --countdown_ == 0) energy_ = 0;
+  if (countdown_ != 0 && (countdown_ = WrappingAdd(countdown_, -1)) == 0) energy_ = 0;
   ClearTurnFields();
   Move();
   if (countdown_ == 0 && !moving_ && energy_ > 0) countdown_ = kEndOfFlightTurns;
@@ -77,7 +78,7 @@ void Missile::PlanStep(double& distance, double& displacement, double& velocity)
   const double flown = std::rint(distance_done_ + distance);
   while (energy_ > kDecayFloor && std::floor(flown / kDecayDistance) > decay_count_) {
     --energy_;
-    ++decay_count_;
+    decay_count_ = WrappingAdd(decay_count_, 1);
   }
 }
 

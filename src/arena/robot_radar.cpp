@@ -11,6 +11,7 @@
 #include "arena/robot.h"
 #include "arena/tolerance.h"
 #include "arena/wall_distance.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 
@@ -53,9 +54,9 @@ ArenaObject* Robot::Scan() {
     ev.dtc_wall = 0;
     const bool robot = best->kind() == ObjectKind::Robot;
     const bool mine = !robot && static_cast<const Pickup*>(best)->IsMine();
-    ev.dtc_robot = robot ? ev.dtc_robot + 1 : 0;
-    ev.dtc_mine = !robot && mine ? ev.dtc_mine + 1 : 0;
-    ev.dtc_cookie = !robot && !mine ? ev.dtc_cookie + 1 : 0;
+    ev.dtc_robot = robot ? WrappingAdd(ev.dtc_robot, 1) : 0;
+    ev.dtc_mine = !robot && mine ? WrappingAdd(ev.dtc_mine, 1) : 0;
+    ev.dtc_cookie = !robot && !mine ? WrappingAdd(ev.dtc_cookie, 1) : 0;
   } else {
     // 6. A wall beyond the range is not seen.
     ev.dtc_id = -1;
@@ -65,7 +66,7 @@ ArenaObject* Robot::Scan() {
     ev.dtc_heading = 0;
     if (LessEq(wall, range)) {
       distance = wall;
-      ++ev.dtc_wall;
+      ev.dtc_wall = WrappingAdd(ev.dtc_wall, 1);
     } else {
       distance = range;
       ev.dtc_wall = 0;

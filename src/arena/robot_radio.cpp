@@ -7,6 +7,7 @@
 #include "arena/bearing.h"
 #include "arena/robot.h"
 #include "language/error_code.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 
@@ -23,7 +24,7 @@ void Robot::set_property_names(NameDictionary* names) {
 }
 
 void Robot::RadioSend(int c, const Variable* message, const Value& value) {
-  ++events_.radio_sends;
+  events_.radio_sends = WrappingAdd(events_.radio_sends, 1);
   if (world_ == nullptr) return;
   for (Robot* r = world_->first_robot(); r != nullptr; r = r->next_robot()) {
     if (r != this) r->RadioDeliver(*this, c, message, value);

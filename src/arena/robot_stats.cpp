@@ -1,4 +1,5 @@
 #include "arena/robot_stats.h"
+#include "language/wrapping_int.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +44,7 @@ void RobotStats::Add(Opponent which, int opponent, int amount) {
   if (!InRange(opponent)) return;
   PerOpponent& p = opponent_[Index(which)];
   p.game[opponent] = static_cast<std::uint16_t>(p.game[opponent] + amount);
-  p.match[opponent] += amount;
+  p.match[opponent] = WrappingAdd(p.match[opponent], amount);
 }
 
 namespace {
@@ -91,7 +92,7 @@ int RobotStats::MatchSum(Kill which) const { return SumOf(kills_[Index(which)].m
 
 void RobotStats::Add(Simple which, int amount) {
   simple_game_[Index(which)] = static_cast<std::uint16_t>(simple_game_[Index(which)] + amount);
-  simple_match_[Index(which)] += amount;
+  simple_match_[Index(which)] = WrappingAdd(simple_match_[Index(which)], amount);
 }
 
 int RobotStats::Game(Simple which) const { return simple_game_[Index(which)]; }
@@ -116,12 +117,12 @@ int RobotStats::HitStrengthMatch() const {
 }
 
 void RobotStats::AddPoints(int n) {
-  game_points_ += n;
-  match_points_ += n;
+  game_points_ = WrappingAdd(game_points_, n);
+  match_points_ = WrappingAdd(match_points_, n);
 }
 
 void RobotStats::CountPlace(int place) {
-  if (place >= 1 && place <= robots_) ++places_[place - 1];
+  if (place >= 1 && place <= robots_) places_[place - 1] = WrappingAdd(places_[place - 1], 1);
 }
 
 int RobotStats::Places(int place) const { return place >= 1 && place <= robots_ ? places_[place - 1] : 0; }

@@ -186,7 +186,11 @@ void TeamTable::Load(BinaryReader& in, const std::function<Robot*(int id)>& find
     for (Robot* r : slot.members) GiveIdentity(slot, *r);
   }
   next_id_ = in.I32();
-  if (!teams_.empty() && next_id_ <= teams_.rbegin()->first) throw StreamError("bad next team id");
+  // Far more room than any match needs, and new teams can never run past the
+  // top of the id range.
+  constexpr int kMaxNextId = 1 << 30;
+  if (next_id_ < 1 || next_id_ > kMaxNextId || (!teams_.empty() && next_id_ <= teams_.rbegin()->first))
+    throw StreamError("bad next team id");
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include "language/stack_object.h"
 #include "language/sys_var_table.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 
@@ -144,7 +145,7 @@ void Interpreter::ConsumeEvent(SectionKind kind) {
   auto clear = [&](EventVariable v) { host_.SetEventState(v, 0); };
   auto decrement = [&](EventVariable v) {
     std::int32_t n = host_.EventState(v);
-    if (n != 0) host_.SetEventState(v, n - 1);
+    if (n != 0) host_.SetEventState(v, WrappingAdd(n, -1));
   };
   switch (kind) {
     case SectionKind::CldRobot: clear(EventVariable::CldRobot); break;

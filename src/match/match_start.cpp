@@ -10,6 +10,7 @@
 #include "match/display_names.h"
 #include "match/id_shuffle.h"
 #include "match/match_doc.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 namespace {
@@ -252,7 +253,7 @@ bool MatchDoc::StartNextGame(bool skipRobotStart) {
     s.multiRobot = arena_->robot_count() >= 2;
     arena_->RewindCursor();
     s.timeoutLeft = s.rules.timeout;
-    ++s.game;
+    s.game = WrappingAdd(s.game, 1);
     SetTitle(GameTitle(s.rules.name, s.game, s.rules.games));
     if (!skipRobotStart) {
       for (Robot* r = arena_->first_robot(); r != nullptr; r = Arena::NextRobot(r)) r->ResetGame();

@@ -4,6 +4,7 @@
 #include "arena/object_turn.h"
 #include "arena/pickup.h"
 #include "match/match_doc.h"
+#include "language/wrapping_int.h"
 
 namespace tw {
 
@@ -17,8 +18,8 @@ StepStatus MatchDoc::Step() {
     --s.framesLeft;
     view_->DrawFrame(s.framesLeft);
     if (s.framesLeft > 0) return StepFrame;
-    ++s.turn;
-    --s.timeoutLeft;
+    s.turn = WrappingAdd(s.turn, 1);
+    s.timeoutLeft = WrappingAdd(s.timeoutLeft, -1);
     return StepTurn;
   }
   // 3.
@@ -47,8 +48,8 @@ StepStatus MatchDoc::Step() {
   arena_->RewindCursor();
   if (s.framesLeft > 0) return s.status | StepFrame;
   s.status |= StepTurn;
-  ++s.turn;
-  --s.timeoutLeft;
+  s.turn = WrappingAdd(s.turn, 1);
+  s.timeoutLeft = WrappingAdd(s.timeoutLeft, -1);
   return s.status;
 }
 

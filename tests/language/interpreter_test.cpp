@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "interpreter_fixture.h"
 #include "language/program_loader.h"
 
@@ -42,6 +45,20 @@ TEST_F(RunnerTest, MoreUrgentHandlerPreemptsInitAtTheNextInstruction) {
   EXPECT_THAT(Lines(), ElementsAre("d", "d", "i1", "i2"));
   // Each finished dtcrobot handler used up one detection.
   EXPECT_EQ(host.Event(EventVariable::DtcRobot), 0);
+}
+
+TEST_F(RunnerTest, DetectionCountAtTheBottomOfItsRangeWrapsWhenUsedUp) {
+  // A saved match may hold any count; using one up must not overflow.
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int dtc = b.Section("dtc");
+  b.Add(init, opcode::kRegdtcrobot, {Num(dtc), "10"});
+  Print(b, dtc, "d");
+  Load(b);
+  host.Event(EventVariable::DtcRobot) = std::numeric_limits<std::int32_t>::min();
+  Turns(1);
+  EXPECT_THAT(Lines(), ElementsAre("d"));
+  EXPECT_EQ(host.Event(EventVariable::DtcRobot), std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(RunnerTest, EqualPriorityNeverPreemptsAndTiesGoBySlot) {
