@@ -40,7 +40,9 @@ const std::string kIdle = "<robot><file>robots/idle.prg</file></robot>";
 
 TEST(LoadListMatch, AWindowsListStartsItsMatch) {
   RecordingReports reports;
-  MatchDoc doc(MatchEnvironment{.loadReports = &reports});
+  MatchEnvironment env;
+  env.loadReports = &reports;
+  MatchDoc doc(env);
   CollectingErrorSink sink;
   LoadListOpening opening = OpenLoadList(doc, kLists / "windows.ll", sink);
   EXPECT_TRUE(sink.Records().empty());
@@ -57,14 +59,19 @@ TEST(LoadListMatch, AWindowsListStartsItsMatch) {
   EXPECT_EQ(blue->name, "Blue");
   ASSERT_EQ(blue->members.size(), 1u);
   EXPECT_EQ(blue->members[0]->FilePath(), (kLists / "robots/idle.prg").string());
-  for (Robot* r : doc.allRobots())
-    if (r->team_id() == 0) EXPECT_EQ(r->heading(), 270);
+  for (Robot* r : doc.allRobots()) {
+    if (r->team_id() == 0) {
+      EXPECT_EQ(r->heading(), 270);
+    }
+  }
   EXPECT_TRUE(reports.failed.empty());
 }
 
 TEST(LoadListMatch, ARobotThatDoesNotCompileStaysOutAndTakesItsTeam) {
   RecordingReports reports;
-  MatchDoc doc(MatchEnvironment{.loadReports = &reports});
+  MatchEnvironment env;
+  env.loadReports = &reports;
+  MatchDoc doc(env);
   Opened o = Open(doc, "<team name=\"A\"><robot><file>robots/broken.prg</file></robot></team>" + kIdle +
                            "<cookie/><mine/>");
   EXPECT_TRUE(o.records.empty());

@@ -112,7 +112,9 @@ TEST(LoadListSetup, DamagedListsGiveTheirMessages) {
     const ErrorRecord& r = sink.Records()[0];
     EXPECT_EQ(r.Code(), c.code) << c.name;
     EXPECT_EQ(r.Line(), c.line) << c.name;
-    if (c.code != ErrorCode::UnrecognizedLine || !c.detail.empty()) EXPECT_EQ(r.Detail(), c.detail) << c.name;
+    if (c.code != ErrorCode::UnrecognizedLine || !c.detail.empty()) {
+      EXPECT_EQ(r.Detail(), c.detail) << c.name;
+    }
     EXPECT_EQ(outcome.Started(), c.started) << c.name;
   }
 }
