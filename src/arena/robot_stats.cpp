@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace tw {
 namespace {
@@ -53,8 +54,16 @@ namespace {
 template <class Counts>
 int SumOf(const Counts& counts) {
   int sum = 0;
-  for (auto n : counts) sum += n;
+  for (auto n : counts) sum = WrappingAdd(sum, n);
   return sum;
+}
+
+// rint(sum / hits), 0 without hits. Counts that wrapped (a saved match may hold
+// any) can give a quotient past the int range, which is held at its ends.
+int AverageHitStrength(int sum, int hits) {
+  if (hits == 0) return 0;
+  const double q = std::rint(static_cast<double>(sum) / hits);
+  return static_cast<int>(std::clamp(q, double(INT32_MIN), double(INT32_MAX)));
 }
 
 }  // namespace
@@ -75,7 +84,7 @@ void RobotStats::CountKill(Kill which, int opponent) {
   if (!InRange(opponent)) return;
   Kills& k = kills_[Index(which)];
   k.game[opponent] = 1;
-  ++k.match[opponent];
+  k.match[opponent] = WrappingAdd(k.match[opponent], 1);
 }
 
 bool RobotStats::GameFlag(Kill which, int opponent) const {
@@ -108,12 +117,12 @@ int RobotStats::Match(Death which) const { return death_match_[Index(which)]; }
 
 int RobotStats::HitStrengthGame() const {
   const int hits = GameSum(Opponent::HitsTo);
-  return hits == 0 ? 0 : static_cast<int>(std::rint(static_cast<double>(Game(Simple::HitStrengthSum)) / hits));
+  return AverageHitStrength(Game(Simple::HitStrengthSum), hits);
 }
 
 int RobotStats::HitStrengthMatch() const {
   const int hits = MatchSum(Opponent::HitsTo);
-  return hits == 0 ? 0 : static_cast<int>(std::rint(static_cast<double>(Match(Simple::HitStrengthSum)) / hits));
+  return AverageHitStrength(Match(Simple::HitStrengthSum), hits);
 }
 
 void RobotStats::AddPoints(int n) {
