@@ -1,5 +1,7 @@
 #include "language/global_store.h"
 
+#include <vector>
+
 #include "language/error_code.h"
 
 namespace tw {
@@ -71,11 +73,17 @@ void GlobalStore::Write(BinaryWriter& out) const {
 namespace {
 
 // Every property id of a tree must come from the property dictionary.
-void CheckPropertyIds(const Variable& v, std::uint32_t next_property_id) {
-  for (std::uint32_t i = 0; i < v.Count(); ++i) CheckPropertyIds(v.Element(i), next_property_id);
-  if (const NameTable* props = v.PropertyPart()) {
-    if (props->SlotCount() > next_property_id) throw StreamError("property id without a name");
-    props->ForEachById([&](NameId, const Variable& p) { CheckPropertyIds(p, next_property_id); });
+// A pending list, not recursion: a tree may nest 12,500 levels.
+void CheckPropertyIds(const Variable& root, std::uint32_t next_property_id) {
+  std::vector<const Variable*> todo{&root};
+  while (!todo.empty()) {
+    const Variable* v = todo.back();
+    todo.pop_back();
+    for (std::uint32_t i = 0; i < v->Count(); ++i) todo.push_back(&v->Element(i));
+    if (const NameTable* props = v->PropertyPart()) {
+      if (props->SlotCount() > next_property_id) throw StreamError("property id without a name");
+      props->ForEachById([&](NameId, const Variable& p) { todo.push_back(&p); });
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "language/c_runtime.h"
 #include "language/command_runners.h"
@@ -19,29 +20,54 @@ namespace {
 // The text a printed line shows for a value: a String as is, a Number "%g".
 void AppendPrinted(std::string& out, const Value& v) { AppendText(out, v); }
 
-// printdeep( over a user variable. `label` is extended for each level and
-// restored on the way back, so the labels of a deep tree cost no more than
-// the deepest one.
-void PrintTree(Interpreter& in, const Variable& v, std::string& label, int level) {
-  std::string text = label;
-  text += ": ";
-  AppendPrinted(text, v.Scalar());
-  in.PrintLine(level, text);
-  const std::size_t keep = label.size();
-  for (std::uint32_t i = 0; i < v.Count(); ++i) {
-    label += '[';
-    label += std::to_string(i);
-    label += ']';
-    PrintTree(in, v.Element(i), label, level + 1);
-    label.resize(keep);
-  }
-  if (const NameTable* props = v.PropertyPart()) {
-    for (int id = props->FirstPresent(); id >= 0; id = props->NextPresent(static_cast<NameId>(id))) {
-      label += '.';
-      label += props->Keys().NameOf(static_cast<NameId>(id));
-      PrintTree(in, props->Get(static_cast<NameId>(id)), label, level + 1);
-      label.resize(keep);
+// printdeep( over a user variable: the node's line, then its elements' and
+// its properties' subtrees in turn. A tree may nest 12,500 levels, so the
+// nodes begun but not finished wait on a list instead of the call stack.
+// `label` is extended for each level and cut back on the way up, so the
+// labels of a deep tree cost no more than the deepest one.
+void PrintTree(Interpreter& in, const Variable& root, std::string& label, int level) {
+  struct Open {
+    const Variable* v;
+    std::size_t keep;  // label length of this node
+    std::uint32_t element;
+    int property;  // last property printed, -1 before the first
+    int level;
+  };
+  std::vector<Open> open;
+  auto start = [&](const Variable& v, int depth) {
+    std::string text = label;
+    text += ": ";
+    AppendPrinted(text, v.Scalar());
+    in.PrintLine(depth, text);
+    open.push_back(Open{&v, label.size(), 0, -1, depth});
+  };
+  start(root, level);
+  while (!open.empty()) {
+    Open& top = open.back();
+    label.resize(top.keep);
+    const Variable& v = *top.v;
+    const int depth = top.level + 1;
+    if (top.element < v.Count()) {
+      const std::uint32_t i = top.element++;
+      label += '[';
+      label += std::to_string(i);
+      label += ']';
+      start(v.Element(i), depth);  // `top` is stale from here
+      continue;
     }
+    const NameTable* props = v.PropertyPart();
+    int id = -1;
+    if (props != nullptr) {
+      id = top.property < 0 ? props->FirstPresent() : props->NextPresent(static_cast<NameId>(top.property));
+    }
+    if (id < 0) {
+      open.pop_back();
+      continue;
+    }
+    top.property = id;
+    label += '.';
+    label += props->Keys().NameOf(static_cast<NameId>(id));
+    start(props->Get(static_cast<NameId>(id)), depth);
   }
 }
 

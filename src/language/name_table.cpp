@@ -147,35 +147,39 @@ void NameTable::Reset() {
   }
 }
 
+Variable* NameTable::CopyTarget(const NameTable& other, NameId id) {
+  if (other.keys_ != keys_) {
+    std::string_view name = other.keys_->NameOf(id);
+    if (name.empty()) return nullptr;  // nothing to match it by in another dictionary
+    id = keys_->FindOrAdd(name);
+  }
+  return &Create(id);
+}
+
 void NameTable::CopyFrom(const NameTable& other, bool deep) {
   for (const Entry& e : other.entries_) {
-    NameId id = e.id;
-    if (other.keys_ != keys_) {
-      std::string_view name = other.keys_->NameOf(e.id);
-      if (name.empty()) continue;  // nothing to match it by in another dictionary
-      id = keys_->FindOrAdd(name);
-    }
-    Variable& target = Create(id);
+    Variable* target = CopyTarget(other, e.id);
+    if (target == nullptr) continue;
     if (deep) {
-      target.CopyDeep(*e.var);
+      target->CopyDeep(*e.var);
     } else {
-      target.AssignScalar(e.var->Scalar());
+      target->AssignScalar(e.var->Scalar());
     }
   }
+}
+
+const Variable* NameTable::Counterpart(NameId id, const NameTable& other) const {
+  if (other.keys_ == keys_) return other.TryGet(id);
+  // Unnamed entries (literal slots) can only correspond by id.
+  std::string_view name = keys_->NameOf(id);
+  int theirs = name.empty() ? id : other.keys_->Find(name);
+  return theirs < 0 ? nullptr : other.TryGet(static_cast<NameId>(theirs));
 }
 
 bool NameTable::Equal(const NameTable& other, bool deep) const {
   if (Count() != other.Count()) return false;
   for (const Entry& e : entries_) {
-    const Variable* theirs = nullptr;
-    if (other.keys_ == keys_) {
-      theirs = other.TryGet(e.id);
-    } else {
-      // Unnamed entries (literal slots) can only correspond by id.
-      std::string_view name = keys_->NameOf(e.id);
-      int id = name.empty() ? e.id : other.keys_->Find(name);
-      theirs = id < 0 ? nullptr : other.TryGet(static_cast<NameId>(id));
-    }
+    const Variable* theirs = Counterpart(e.id, other);
     if (theirs == nullptr) return false;
     if (deep ? !e.var->EqualsDeep(*theirs) : !ValuesEqual(e.var->Scalar(), theirs->Scalar())) return false;
   }

@@ -90,6 +90,12 @@ class NameTable {
   std::vector<Entry>::const_iterator Lower(NameId id) const;
   Variable& Insert(NameId id);
   void ReadRecord(BinaryReader& in, int depth);
+  // The entry of `other` matching this table's entry `id` (the same id in the
+  // same dictionary, else the same name), or null.
+  const Variable* Counterpart(NameId id, const NameTable& other) const;
+  // The entry of this table that receives a copy of `other`'s entry `id`
+  // (created when absent), or null when the entry has no name to match by.
+  Variable* CopyTarget(const NameTable& other, NameId id);
 
   // Named present ids sorted by name, for the name-order walks (getpropname
   // can be called in a loop, so each call must not rescan the dictionary).

@@ -1,6 +1,7 @@
 #include "language/variable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "language/error_code.h"
 #include "language/name_table.h"
@@ -14,19 +15,84 @@ namespace {
 // valid tree is deeper than the sub-element limit; deeper data is damaged.
 constexpr int kMaxReadDepth = static_cast<int>(kMaxSubElements) + 2;
 
+// The pending nodes of one walk. A legal tree nests 12,500 levels, far more
+// than a small thread stack holds as call frames, so every walk over a tree
+// keeps its pending nodes in a vector instead of recursing. The vectors are
+// kept per thread and lent out one per walk (walks nest: a copy measures its
+// source), so once they have grown to the deepest tree seen a walk allocates
+// nothing. Destructors do not use them: they may run during thread exit.
+template <class T>
+class WalkStack {
+ public:
+  WalkStack() {
+    std::vector<std::vector<T>>& pool = Pool();
+    if (!pool.empty()) {
+      items_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ~WalkStack() {
+    items_.clear();
+    std::vector<std::vector<T>>& pool = Pool();
+    if (pool.size() < kKept) pool.push_back(std::move(items_));  // capacity reserved: no throw
+  }
+  WalkStack(const WalkStack&) = delete;
+  WalkStack& operator=(const WalkStack&) = delete;
+
+  std::vector<T>& operator*() { return items_; }
+  std::vector<T>* operator->() { return &items_; }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  static std::vector<std::vector<T>>& Pool() {
+    thread_local std::vector<std::vector<T>> pool = [] {
+      std::vector<std::vector<T>> p;
+      p.reserve(kKept);
+      return p;
+    }();
+    return pool;
+  }
+  std::vector<T> items_;
+};
+
+}  // namespace
+
+bool Variable::HasChildren() const {
+  return !elements_.empty() || (properties_ && !properties_->entries_.empty());
+}
+
+template <class F>
+bool Variable::AnyInTree(F&& visit) const {
+  WalkStack<const Variable*> todo;
+  const Variable* v = this;
+  for (;;) {
+    if (visit(*v)) return true;
+    for (const auto& e : v->elements_) todo->push_back(e.get());
+    if (v->properties_) {
+      for (const auto& entry : v->properties_->entries_) todo->push_back(entry.var.get());
+    }
+    if (todo->empty()) return false;
+    v = todo->back();
+    todo->pop_back();
+  }
+}
+
+namespace {
+
 // Whether `target` is `root` or lies anywhere below it.
 bool IsWithin(const Variable& target, const Variable& root) {
-  if (&target == &root) return true;
-  for (std::uint32_t i = 0; i < root.Count(); ++i) {
-    if (IsWithin(target, root.Element(i))) return true;
+  WalkStack<const Variable*> todo;
+  const Variable* v = &root;
+  for (;;) {
+    if (v == &target) return true;
+    for (std::uint32_t i = 0; i < v->Count(); ++i) todo->push_back(&v->Element(i));
+    if (const NameTable* props = v->PropertyPart()) {
+      props->ForEachById([&](NameId, const Variable& p) { todo->push_back(&p); });
+    }
+    if (todo->empty()) return false;
+    v = todo->back();
+    todo->pop_back();
   }
-  bool found = false;
-  if (const NameTable* props = root.PropertyPart()) {
-    props->ForEachById([&](NameId, const Variable& v) {
-      if (!found && IsWithin(target, v)) found = true;
-    });
-  }
-  return found;
 }
 
 }  // namespace
@@ -42,7 +108,34 @@ Variable::Variable(ChildTag, SubElementCount* counter, NameDictionary* property_
   scalar_.SetFlags(ComponentFlags::All);
 }
 
-Variable::~Variable() { ++destroyed_; }
+Variable::~Variable() {
+  ++destroyed_;
+  // Destroying the children one by one would recurse once per level: the
+  // whole tree below is flattened into one list and destroyed from there.
+  bool deep = false;
+  for (const auto& e : elements_) deep = deep || e->HasChildren();
+  if (properties_) {
+    for (const auto& entry : properties_->entries_) deep = deep || entry.var->HasChildren();
+  }
+  if (!deep) return;
+  std::vector<std::unique_ptr<Variable>> doomed;
+  TakeChildren(doomed);
+  while (!doomed.empty()) {
+    std::unique_ptr<Variable> v = std::move(doomed.back());
+    doomed.pop_back();
+    v->TakeChildren(doomed);
+  }
+}
+
+void Variable::TakeChildren(std::vector<std::unique_ptr<Variable>>& out) {
+  for (auto& e : elements_) out.push_back(std::move(e));
+  elements_.clear();
+  if (properties_) {
+    for (auto& entry : properties_->entries_) out.push_back(std::move(entry.var));
+    properties_->entries_.clear();
+    properties_->name_order_valid_ = false;
+  }
+}
 
 Variable::Variable(Variable&& other) noexcept
     : scalar_(std::move(other.scalar_)),
@@ -72,19 +165,34 @@ Variable::Variable(Variable&& other) noexcept
 }
 
 void Variable::Repoint(SubElementCount* counter) {
-  counter_ = counter;
-  for (auto& e : elements_) e->Repoint(counter);
-  if (properties_) {
-    properties_->counter_ = counter;
-    for (auto& entry : properties_->entries_) entry.var->Repoint(counter);
-  }
+  AnyInTree([counter](const Variable& node) {
+    Variable& v = const_cast<Variable&>(node);  // the walk only reads the links it follows
+    v.counter_ = counter;
+    if (v.properties_) v.properties_->counter_ = counter;
+    return false;
+  });
 }
 
 std::uint32_t Variable::SubtreeSize() const {
-  std::uint32_t n = Count();
-  for (const auto& e : elements_) n += e->SubtreeSize();
-  if (properties_) n += properties_->SubtreeSize();
-  return n;
+  // Only nodes with children of their own are visited: sizing an array of
+  // scalars (every pop does) touches no walk stack.
+  WalkStack<const Variable*> todo;
+  std::uint32_t n = 0;
+  const Variable* v = this;
+  for (;;) {
+    n += v->Count() + v->PropertyCount();
+    for (const auto& e : v->elements_) {
+      if (e->HasChildren()) todo->push_back(e.get());
+    }
+    if (v->properties_) {
+      for (const auto& entry : v->properties_->entries_) {
+        if (entry.var->HasChildren()) todo->push_back(entry.var.get());
+      }
+    }
+    if (todo->empty()) return n;
+    v = todo->back();
+    todo->pop_back();
+  }
 }
 
 void Variable::Reserve(std::uint32_t extra) const {
@@ -278,15 +386,51 @@ void Variable::Clear() {
 }
 
 void Variable::CopyFrom(const Variable& src) {
-  scalar_.AssignPayload(src.scalar_);
-  if (property_names_ == nullptr) property_names_ = src.property_names_;
-  if (src.Count() != 0) {
-    Grow(src.Count());
-    for (std::uint32_t i = 0; i < src.Count(); ++i) elements_[i]->CopyFrom(*src.elements_[i]);
-  }
-  if (src.properties_) {
-    if (!properties_) properties_ = std::make_unique<NameTable>(property_names_, property_names_, counter_);
-    properties_->CopyFrom(*src.properties_, true);
+  // Depth first in the order a recursive copy takes, so that a copy stopped
+  // by 45285 keeps exactly the same part: a node's scalar and all its
+  // elements first, then each element's subtree in turn, then the properties
+  // one by one with their subtrees.
+  struct Pending {
+    Variable* dst;
+    const Variable* src;
+    std::uint32_t next;  // elements, then property entries
+  };
+  WalkStack<Pending> stack;
+  auto start = [&stack](Variable* dst, const Variable* from) {
+    dst->scalar_.AssignPayload(from->scalar_);
+    if (dst->property_names_ == nullptr) dst->property_names_ = from->property_names_;
+    if (from->Count() != 0) dst->Grow(from->Count());
+    stack->push_back(Pending{dst, from, 0});
+  };
+  start(this, &src);
+  while (!stack->empty()) {
+    Pending& top = stack->back();
+    Variable* dst = top.dst;
+    const Variable* from = top.src;
+    const std::uint32_t count = from->Count();
+    if (top.next < count) {
+      const std::uint32_t i = top.next++;
+      start(dst->elements_[i].get(), from->elements_[i].get());  // `top` is stale from here
+      continue;
+    }
+    const NameTable* props = from->properties_.get();
+    const std::uint32_t p = top.next - count;
+    if (props == nullptr || p >= props->entries_.size()) {
+      if (props != nullptr && !dst->properties_) {  // an empty table is copied as a table
+        dst->properties_ = std::make_unique<NameTable>(dst->property_names_, dst->property_names_, dst->counter_);
+      }
+      stack->pop_back();
+      continue;
+    }
+    ++top.next;
+    if (!dst->properties_) {
+      dst->properties_ = std::make_unique<NameTable>(dst->property_names_, dst->property_names_, dst->counter_);
+    }
+    const NameTable::Entry& entry = props->entries_[p];
+    Variable* target = dst->properties_->CopyTarget(*props, entry.id);
+    if (target == nullptr) continue;
+    target->Clear();
+    start(target, entry.var.get());
   }
 }
 
@@ -328,20 +472,29 @@ void Variable::CopyDeep(const SysNode& src) {
   CopyFrom(src, 0);
 }
 
-bool Variable::Equals(const Variable& other, int depth) const {
-  (void)depth;
-  if (!ValuesEqual(scalar_, other.scalar_)) return false;
-  if (Count() != other.Count()) return false;
-  for (std::uint32_t i = 0; i < Count(); ++i) {
-    if (!elements_[i]->Equals(*other.elements_[i], depth + 1)) return false;
+bool Variable::EqualsDeep(const Variable& other) const {
+  WalkStack<std::pair<const Variable*, const Variable*>> todo;
+  const Variable* a = this;
+  const Variable* b = &other;
+  for (;;) {
+    if (!ValuesEqual(a->scalar_, b->scalar_)) return false;
+    const std::uint32_t count = a->Count();
+    if (count != b->Count()) return false;
+    if (a->PropertyCount() != b->PropertyCount()) return false;
+    for (std::uint32_t i = 0; i < count; ++i) todo->emplace_back(a->elements_[i].get(), b->elements_[i].get());
+    if (a->PropertyCount() != 0) {
+      for (const auto& entry : a->properties_->entries_) {
+        const Variable* theirs = a->properties_->Counterpart(entry.id, *b->properties_);
+        if (theirs == nullptr) return false;
+        todo->emplace_back(entry.var.get(), theirs);
+      }
+    }
+    if (todo->empty()) return true;
+    a = todo->back().first;
+    b = todo->back().second;
+    todo->pop_back();
   }
-  std::uint32_t mine = PropertyCount();
-  if (mine != other.PropertyCount()) return false;
-  if (mine == 0) return true;
-  return properties_->Equal(*other.properties_, true);
 }
-
-bool Variable::EqualsDeep(const Variable& other) const { return Equals(other, 0); }
 
 namespace {
 
@@ -368,24 +521,65 @@ bool EqualsNode(const Variable& v, const SysNode& node, int depth) {
 bool Variable::EqualsDeep(const SysNode& other) const { return EqualsNode(*this, other, 0); }
 
 void Variable::InitializeDeep(const Value& v) {
-  scalar_.AssignPayload(v);
-  for (auto& e : elements_) e->InitializeDeep(v);
-  if (properties_) {
-    for (auto& entry : properties_->entries_) entry.var->InitializeDeep(v);
-  }
+  AnyInTree([&v](const Variable& node) {
+    const_cast<Variable&>(node).scalar_.AssignPayload(v);  // every node lies in this (mutable) tree
+    return false;
+  });
 }
 
 // ---- saved state ----------------------------------------------------------------
 
 void Variable::Write(BinaryWriter& out) const {
-  WriteValueRecord(out, scalar_);
-  out.U8(scalar_.LiteralFlag());
-  out.U8(properties_ ? 1 : 0);
-  if (properties_) properties_->Write(out);
-  out.U32(capacity_);
-  if (capacity_ != 0) {
-    out.U32(Count());
-    for (const auto& e : elements_) e->Write(out);
+  // A record holds its property table (a slot list with the entries'
+  // records) and then its elements' records: written depth first from a
+  // stack of records begun but not finished.
+  struct Open {
+    const Variable* v;
+    std::uint32_t slot;     // next property slot, up to the slot count
+    std::uint32_t entry;    // next present property entry
+    std::uint32_t element;  // next element, once the slots are done
+    bool in_elements;
+  };
+  WalkStack<Open> stack;
+  auto start = [&](const Variable* v) {
+    WriteValueRecord(out, v->scalar_);
+    out.U8(v->scalar_.LiteralFlag());
+    out.U8(v->properties_ ? 1 : 0);
+    if (v->properties_) {
+      out.U16(static_cast<std::uint16_t>(v->properties_->slot_count_));
+      out.U16(static_cast<std::uint16_t>(v->properties_->entries_.size()));
+    }
+    stack->push_back(Open{v, 0, 0, 0, false});
+  };
+  start(this);
+  while (!stack->empty()) {
+    Open& top = stack->back();
+    const Variable* v = top.v;
+    if (!top.in_elements) {
+      const NameTable* props = v->properties_.get();
+      if (props != nullptr && top.slot < props->slot_count_) {
+        const std::uint32_t slot = top.slot++;
+        if (top.entry < props->entries_.size() && props->entries_[top.entry].id == slot) {
+          out.U8(1);
+          start(props->entries_[top.entry++].var.get());  // `top` is stale from here
+        } else {
+          out.U8(0);
+        }
+        continue;
+      }
+      out.U32(v->capacity_);
+      if (v->capacity_ == 0) {
+        stack->pop_back();
+        continue;
+      }
+      out.U32(v->Count());
+      top.in_elements = true;
+    }
+    if (top.element < v->Count()) {
+      start(v->elements_[top.element++].get());
+      continue;
+    }
+    stack->pop_back();
   }
 }
 
@@ -416,29 +610,82 @@ void Variable::Read(BinaryReader& in) {
 inline constexpr std::size_t kMinVariableRecord = 4 + 4 + 4 + 1 + 1 + 4;
 
 void Variable::ReadRecord(BinaryReader& in, int depth) {
-  if (depth > kMaxReadDepth) throw StreamError("variable nested too deeply");
-  scalar_ = ReadValueRecord(in);
-  std::uint8_t literal = in.U8();
-  if (literal > 1) throw StreamError("bad literal flag");
-  scalar_.SetLiteral(literal != 0);
-  std::uint8_t has_properties = in.U8();
-  if (has_properties > 1) throw StreamError("bad property flag");
-  if (has_properties) {
-    properties_ = std::make_unique<NameTable>(property_names_, property_names_, counter_);
-    properties_->ReadRecord(in, depth);  // its entries are the next level
-  }
-  capacity_ = in.U32();
-  if (capacity_ != 0) {
+  // The mirror of Write: records begun but not finished wait on a stack.
+  // The entries of a property table and the elements are one level deeper.
+  struct Open {
+    Variable* v;
+    int depth;
+    std::uint32_t slot;     // next property slot
+    std::uint32_t slots;    // property slot count
+    std::uint32_t present;  // property entries announced
+    std::uint32_t element;  // next element
+    std::uint32_t count;    // elements announced
+    bool in_elements;
+  };
+  WalkStack<Open> stack;
+  auto read_elements = [&in](Open& open) {
+    Variable* v = open.v;
+    open.in_elements = true;
+    v->capacity_ = in.U32();
+    if (v->capacity_ == 0) return;
     std::uint32_t count = in.U32();
-    if (count > capacity_) throw StreamError("element count above the capacity");
-    if (count > kMaxSubElements - counter_->value) throw StreamError("variable too large");
+    if (count > v->capacity_) throw StreamError("element count above the capacity");
+    if (count > kMaxSubElements - v->counter_->value) throw StreamError("variable too large");
     in.CheckCount(count, kMinVariableRecord);
-    elements_.reserve(count);
-    counter_->value += count;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
-      elements_.back()->ReadRecord(in, depth + 1);
+    v->elements_.reserve(count);
+    v->counter_->value += count;
+    open.count = count;
+  };
+  auto start = [&](Variable* v, int level) {
+    if (level > kMaxReadDepth) throw StreamError("variable nested too deeply");
+    v->scalar_ = ReadValueRecord(in);
+    std::uint8_t literal = in.U8();
+    if (literal > 1) throw StreamError("bad literal flag");
+    v->scalar_.SetLiteral(literal != 0);
+    std::uint8_t has_properties = in.U8();
+    if (has_properties > 1) throw StreamError("bad property flag");
+    Open open{v, level, 0, 0, 0, 0, 0, false};
+    if (has_properties) {
+      v->properties_ = std::make_unique<NameTable>(v->property_names_, v->property_names_, v->counter_);
+      open.slots = in.U16();
+      open.present = in.U16();
+      in.CheckCount(open.slots, 1);
+      v->properties_->slot_count_ = open.slots;
+      v->properties_->entries_.reserve(open.present <= open.slots ? open.present : 0);
+    } else {
+      read_elements(open);
     }
+    stack->push_back(open);
+  };
+  start(this, depth);
+  while (!stack->empty()) {
+    Open& top = stack->back();
+    Variable* v = top.v;
+    const int child_depth = top.depth + 1;
+    if (!top.in_elements) {
+      NameTable& props = *v->properties_;
+      if (top.slot < top.slots) {
+        const std::uint32_t slot = top.slot++;
+        std::uint8_t flag = in.U8();
+        if (flag > 1) throw StreamError("bad slot flag");
+        if (flag == 0) continue;
+        if (v->counter_->value >= kMaxSubElements) throw StreamError("variable too large");
+        v->counter_->value += 1;
+        props.entries_.push_back(NameTable::Entry{
+            static_cast<NameId>(slot), std::unique_ptr<Variable>(new Variable(ChildTag{}, v->counter_, v->property_names_))});
+        start(props.entries_.back().var.get(), child_depth);  // `top` is stale from here
+        continue;
+      }
+      if (props.entries_.size() != top.present) throw StreamError("present-entry count mismatch");
+      read_elements(top);
+    }
+    if (top.element < top.count) {
+      ++top.element;
+      v->elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, v->counter_, v->property_names_)));
+      start(v->elements_.back().get(), child_depth);
+      continue;
+    }
+    stack->pop_back();
   }
 }
 

@@ -147,9 +147,16 @@ class Variable {
   void Reserve(std::uint32_t extra) const;  // 45285 check
   void CopyFrom(const Variable& src);         // into a cleared Variable, no aliasing
   void CopyFrom(const SysNode& src, int depth);
-  bool Equals(const Variable& other, int depth) const;
   void ReadRecord(BinaryReader& in, int depth);
   void Repoint(SubElementCount* counter);
+  // Elements or property entries of its own.
+  bool HasChildren() const;
+  // Moves every element and property entry into `out`, leaving this bare.
+  void TakeChildren(std::vector<std::unique_ptr<Variable>>& out);
+  // Calls `visit` on this Variable and on every one below it, in no
+  // particular order, until it returns true (then true). Iterative.
+  template <class F>
+  bool AnyInTree(F&& visit) const;
 
   static inline std::uint64_t destroyed_ = 0;
 

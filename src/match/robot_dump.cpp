@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "arena/arena_object.h"
 #include "arena/robot.h"
@@ -66,20 +67,45 @@ class DumpVisitor final : public VariableVisitor {
     out_ << std::string(indent, ' ') << path_ << std::string(dots, '.') << value << '\n';
   }
 
-  void Walk(const Variable& v, std::size_t indent) {
-    Line(indent, ScalarText(v.Scalar()));
-    const std::size_t length = path_.size();
-    for (std::uint32_t i = 0; i < v.Count(); ++i) {
-      path_.append("[").append(std::to_string(i)).append("]");
-      Walk(v.Element(i), indent + 2);
-      path_.resize(length);
-    }
-    const NameTable* props = v.PropertyPart();
-    if (props == nullptr) return;
-    for (int id = props->FirstPresent(); id >= 0; id = props->NextPresent(static_cast<NameId>(id))) {
+  // A user variable may nest 12,500 levels: the nodes begun but not finished
+  // wait on a list instead of the call stack.
+  void Walk(const Variable& root, std::size_t indent) {
+    struct Open {
+      const Variable* v;
+      std::size_t length;  // path length of this node
+      std::size_t indent;
+      std::uint32_t element;
+      int property;  // last property written, -1 before the first
+    };
+    std::vector<Open> open;
+    auto start = [&](const Variable& v, std::size_t at) {
+      Line(at, ScalarText(v.Scalar()));
+      open.push_back(Open{&v, path_.size(), at, 0, -1});
+    };
+    start(root, indent);
+    while (!open.empty()) {
+      Open& top = open.back();
+      path_.resize(top.length);
+      const Variable& v = *top.v;
+      const std::size_t inner = top.indent + 2;
+      if (top.element < v.Count()) {
+        const std::uint32_t i = top.element++;
+        path_.append("[").append(std::to_string(i)).append("]");
+        start(v.Element(i), inner);  // `top` is stale from here
+        continue;
+      }
+      const NameTable* props = v.PropertyPart();
+      int id = -1;
+      if (props != nullptr) {
+        id = top.property < 0 ? props->FirstPresent() : props->NextPresent(static_cast<NameId>(top.property));
+      }
+      if (id < 0) {
+        open.pop_back();
+        continue;
+      }
+      top.property = id;
       path_.append(".").append(props->Keys().NameOf(static_cast<NameId>(id)));
-      Walk(props->Get(static_cast<NameId>(id)), indent + 2);
-      path_.resize(length);
+      start(props->Get(static_cast<NameId>(id)), inner);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/error_code.h"
+#include "small_stack.h"
 #include "value_test_support.h"
 
 namespace tw {
@@ -223,6 +224,27 @@ TEST(SavedStateTest, WriteReadWriteGivesTheSameBytesAndStructure) {
   EXPECT_TRUE(back.StoredVariables().begin()->second.EqualsDeep(Global(store, "arr")));
   // The counters keep working after a read.
   EXPECT_EQ(CodeOf([&] { arr.SetCount(12500); }), ErrorCode::VariableTooLarge);
+}
+
+TEST(SavedStateTest, DeepestVariableAndItsStoredCopySaveOnASmallStack) {
+  testing::RunOnSmallStack([] {
+    GlobalStore store;
+    Variable* cur = &Global(store, "deep");
+    for (std::uint32_t i = 0; i < kMaxSubElements; ++i) {
+      cur = i % 2 == 0 ? &cur->ElementForWrite(N(0)) : &cur->CreateProperty("p");
+    }
+    cur->SetNumber(7);
+    store.Store(static_cast<NameId>(store.Globals().Find("deep")));
+    const std::string bytes = Bytes(store);
+    GlobalStore back;
+    BinaryReader in(bytes);
+    back.Read(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(Bytes(back), bytes);
+    EXPECT_TRUE(back.Globals().Equal(store.Globals(), true));
+    ASSERT_EQ(back.StoredVariables().size(), 1u);
+    EXPECT_TRUE(back.StoredVariables().begin()->second.EqualsDeep(Global(store, "deep")));
+  });
 }
 
 TEST(SavedStateTest, ReadingKeepsTheDictionaryThatOutsideVariablesUse) {

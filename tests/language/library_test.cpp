@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "interpreter_fixture.h"
+#include "small_stack.h"
 
 namespace tw::testing {
 namespace {
@@ -324,6 +325,30 @@ TEST_F(LibraryTest, PrintAndPrintdeepLines) {
   EXPECT_THAT(std::vector<std::string>(interp->Output().begin(), interp->Output().end()),
               ElementsAre("  12: 1e+006", "  12: v: 1", "  12:   v[0]: 0", "  12:   v[1]: s",
                           "  12:     v[1].q: 2.5", "  12:   v.b: 3"));
+}
+
+TEST_F(LibraryTest, PrintdeepOfTheDeepestVariableOnASmallStack) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "v", "1");
+  b.Add(init, opcode::kPrintdeep, {Lit("v"), "v"});
+  Load(b);
+  Variable& v = globals.Globals().Get(globals.Globals().FindOrCreate("v"));
+  Variable* cur = &v;
+  std::string label = "v";
+  for (std::uint32_t i = 0; i < kMaxSubElements; ++i) {
+    cur = i % 2 == 0 ? &cur->ElementForWrite(Value::Number(0)) : &cur->CreateProperty("p");
+    label += i % 2 == 0 ? "[0]" : ".p";
+  }
+  cur->SetNumber(7);
+  RunOnSmallStack([&] { interp->RunTurn(); });
+  // One line per level, each indented two more; the list keeps the last ones.
+  ASSERT_EQ(interp->Output().size(), OutputList::kCapacity);
+  const std::string& last = interp->Output()[OutputList::kCapacity - 1];
+  const std::string bottom = std::string(2 * kMaxSubElements, ' ') + label + ": 7";
+  ASSERT_GE(last.size(), bottom.size());
+  EXPECT_EQ(last.substr(last.size() - bottom.size()), bottom);
+  EXPECT_THAT(ErrorCodes(), IsEmpty());
 }
 
 TEST_F(LibraryTest, PrintedLinesOfHugeStringsAreCut) {

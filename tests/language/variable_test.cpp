@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/error_code.h"
+#include "small_stack.h"
 #include "value_test_support.h"
 #include "language/name_table.h"
 #include "language/sys_var_object.h"
@@ -15,6 +16,7 @@ namespace {
 
 using testing::CodeOf;
 using testing::N;
+using testing::RunOnSmallStack;
 using testing::S;
 
 class VariableTest : public ::testing::Test {
@@ -310,30 +312,90 @@ TEST_F(VariableTest, CopiesBetweenRobotsMatchPropertiesByName) {
   EXPECT_NE(other_names.Find("gamma"), names_.Find("gamma"));
 }
 
-// Chains as deep as the limit allows (through elements or through
-// properties) must survive every recursive operation and a save.
-class DeepChainTest : public VariableTest, public ::testing::WithParamInterface<bool> {};
+// Chains as deep as the limit allows (through elements, through properties
+// or alternating) must survive every whole-variable walk and a save, on a
+// thread whose stack could not hold one call frame per level.
+enum class Link { Element, Property, Alternating };
 
-TEST_P(DeepChainTest, DeepestPossibleChain) {
-  Variable* cur = &a_;
-  for (std::uint32_t i = 0; i < kMaxSubElements; ++i) {
-    cur = GetParam() ? &cur->ElementForWrite(N(0)) : &cur->CreateProperty("p");
+class DeepChainTest : public VariableTest, public ::testing::WithParamInterface<Link> {
+ protected:
+  static bool ByElement(std::uint32_t level) {
+    return GetParam() == Link::Element || (GetParam() == Link::Alternating && level % 2 == 0);
   }
-  cur->SetNumber(7);
-  ExpectCounted(a_);
-  b_.CopyDeep(a_);
-  EXPECT_TRUE(b_.EqualsDeep(a_));
-  BinaryWriter out;
-  a_.Write(out);
-  Variable c(&names_);
-  BinaryReader in(out.Bytes());
-  c.Read(in);
-  EXPECT_TRUE(c.EqualsDeep(a_));
-  ExpectCounted(c);
-  a_.Clear();
+  // kMaxSubElements levels below `root`; returns the bottom.
+  static Variable& Build(Variable& root) {
+    Variable* cur = &root;
+    for (std::uint32_t i = 0; i < kMaxSubElements; ++i) {
+      cur = ByElement(i) ? &cur->ElementForWrite(N(0)) : &cur->CreateProperty("p");
+    }
+    return *cur;
+  }
+  // Follows the chain down; null when it is shorter than built.
+  static Variable* Bottom(Variable& root) {
+    Variable* cur = &root;
+    for (std::uint32_t i = 0; i < kMaxSubElements && cur != nullptr; ++i) {
+      if (ByElement(i)) cur = cur->Count() == 1 ? &cur->Element(0) : nullptr;
+      else cur = cur->FindProperty("p");
+    }
+    return cur;
+  }
+};
+
+TEST_P(DeepChainTest, DeepestPossibleChainOnASmallStack) {
+  RunOnSmallStack([&] {
+    Build(a_).SetNumber(7);
+    ExpectCounted(a_);
+
+    b_.CopyDeep(a_);
+    ExpectCounted(b_);
+    EXPECT_TRUE(b_.EqualsDeep(a_));
+    ASSERT_NE(Bottom(b_), nullptr);
+    EXPECT_EQ(Bottom(b_)->Scalar().AsNumber(), 7);
+    Bottom(b_)->SetNumber(8);  // the only difference, at the very bottom
+    EXPECT_FALSE(a_.EqualsDeep(b_));
+    EXPECT_FALSE(b_.EqualsDeep(a_));
+
+    BinaryWriter out;
+    a_.Write(out);
+    Variable c(&names_);
+    BinaryReader in(out.Bytes());
+    c.Read(in);
+    EXPECT_TRUE(in.AtEnd());
+    BinaryWriter again;
+    c.Write(again);
+    EXPECT_EQ(again.Bytes(), out.Bytes());
+    EXPECT_TRUE(c.EqualsDeep(a_));
+    ExpectCounted(c);
+
+    c.InitializeDeep(S("z"));
+    ASSERT_NE(Bottom(c), nullptr);
+    EXPECT_EQ(Bottom(c)->Scalar().Text(), "z");
+
+    // The first link leaves its tree with everything below it.
+    Variable& first = ByElement(0) ? c.Element(0) : *c.FindProperty("p");
+    Variable moved(std::move(first));
+    EXPECT_EQ(moved.SubElementTotal(), kMaxSubElements - 1);
+    ExpectCounted(moved);
+    EXPECT_EQ(c.SubElementTotal(), 1u);
+
+    // Popped into its own bottom: the target goes away with the element.
+    if (ByElement(0)) {
+      a_.PopTail(*Bottom(a_));
+      EXPECT_EQ(a_.Count(), 0u);
+      EXPECT_EQ(a_.SubElementTotal(), 0u);
+    }
+    a_.Clear();
+
+    // Destroying a tree destroys every Variable of it exactly once.
+    const std::uint64_t destroyed = Variable::DestroyedCount();
+    b_.Clear();
+    EXPECT_EQ(Variable::DestroyedCount() - destroyed, kMaxSubElements);
+    ExpectCounted(b_);
+  });  // c and moved are destroyed on the small stack too
 }
 
-INSTANTIATE_TEST_SUITE_P(ElementsOrProperties, DeepChainTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Links, DeepChainTest,
+                         ::testing::Values(Link::Element, Link::Property, Link::Alternating));
 
 // A read-only object in the shape of a statistic: match figure (element 0)
 // and game figure (element 1), each an array over three opponents, plus one

@@ -7,6 +7,7 @@
 
 #include "../app/temp_folder.h"
 #include "../arena/match_fixture.h"
+#include "../language/small_stack.h"
 #include "arena/missile.h"
 #include "arena/pickup.h"
 #include "recording_dialogs.h"
@@ -94,6 +95,32 @@ TEST_F(RobotDump, RobotSectionsInBothFormsEndWithNulAndLineFeed) {
     SCOPED_TRACE(c.delimited ? "delimited" : "dotted");
     EXPECT_EQ(DumpText(robot, Only(false, false, c.delimited), kCup, kTime), kHead + c.body + std::string(1, '\0') + "\n");
   }
+}
+
+// The listed text grows with the square of the depth (every line is
+// indented by its level), so the chain is only as deep as it takes to
+// overflow a 64 KiB stack with one call frame per level.
+TEST_F(RobotDump, DeepUserVariableListsEveryLevelOnASmallStack) {
+  constexpr std::uint32_t kLevels = 3000;
+  Robot& robot = Dumped();
+  NameTable& globals = robot.globals().Globals();
+  Variable* cur = &globals.Get(static_cast<NameId>(globals.Find("x")));
+  std::string path = "x";
+  for (std::uint32_t i = 0; i < kLevels; ++i) {
+    cur = i % 2 == 0 ? &cur->ElementForWrite(Value::Number(0)) : &cur->CreateProperty("p");
+    path += i % 2 == 0 ? "[0]" : ".p";
+  }
+  cur->SetNumber(9);
+  std::string text;
+  RunOnSmallStack([&] { text = DumpText(robot, Only(false, false, false), kCup, kTime); }, 64 * 1024);
+  // The bottom line, indented two per level, then the next variable.
+  EXPECT_NE(text.find("\n" + std::string(2 * kLevels, ' ') + path + ".9\n"
+                      "greeting.....................................hi there\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\nx............................................5\n"
+                      "  x[0].......................................0\n"
+                      "    x[0].p...................................0\n"),
+            std::string::npos);
 }
 
 TEST_F(RobotDump, SystemVariablesAndStatisticsInListingOrder) {
