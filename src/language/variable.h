@@ -8,6 +8,10 @@
 // stays valid while other elements are added or removed; only removing that
 // element (pop, SetCount below it, Clear of an ancestor, copy onto an
 // ancestor) destroys it.
+//
+// A tree may nest kMaxSubElements levels, too deep for one call frame per
+// level on a small thread stack: every walk over a tree (copying, comparing,
+// destroying, saving, reading, sizing) keeps its pending nodes in a vector.
 
 #include <cstdint>
 #include <memory>
