@@ -50,8 +50,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 echo "=== build ${targets[*]}"
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-# As in the sanitizer tests: a legal variable may nest 12,500 levels deep.
-ulimit -s 262144 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 

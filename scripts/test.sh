@@ -33,11 +33,6 @@ build_and_test() {
 }
 
 build_and_test build
-# A robot variable may legally nest 12,500 levels deep, and copying, comparing,
-# saving and reading it recurse once per level. The sanitizers make every
-# frame several times larger, so their build gets a larger stack than the
-# default 8 MiB that the optimised build fits in.
-ulimit -s 262144 2>/dev/null || ulimit -s unlimited 2>/dev/null || true
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   build_and_test build-asan -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
