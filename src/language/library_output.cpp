@@ -12,6 +12,7 @@
 #include "language/command_runners.h"
 #include "language/interpreter.h"
 #include "language/name_table.h"
+#include "language/variable_walk.h"
 
 namespace tw {
 
@@ -21,54 +22,14 @@ namespace {
 void AppendPrinted(std::string& out, const Value& v) { AppendText(out, v); }
 
 // printdeep( over a user variable: the node's line, then its elements' and
-// its properties' subtrees in turn. A tree may nest 12,500 levels, so the
-// nodes begun but not finished wait on a list instead of the call stack.
-// `label` is extended for each level and cut back on the way up, so the
-// labels of a deep tree cost no more than the deepest one.
+// its properties' subtrees in turn.
 void PrintTree(Interpreter& in, const Variable& root, std::string& label, int level) {
-  struct Open {
-    const Variable* v;
-    std::size_t keep;  // label length of this node
-    std::uint32_t element;
-    int property;  // last property printed, -1 before the first
-    int level;
-  };
-  std::vector<Open> open;
-  auto start = [&](const Variable& v, int depth) {
+  WalkVariable(root, label, [&](const Variable& v, int depth) {
     std::string text = label;
     text += ": ";
     AppendPrinted(text, v.Scalar());
-    in.PrintLine(depth, text);
-    open.push_back(Open{&v, label.size(), 0, -1, depth});
-  };
-  start(root, level);
-  while (!open.empty()) {
-    Open& top = open.back();
-    label.resize(top.keep);
-    const Variable& v = *top.v;
-    const int depth = top.level + 1;
-    if (top.element < v.Count()) {
-      const std::uint32_t i = top.element++;
-      label += '[';
-      label += std::to_string(i);
-      label += ']';
-      start(v.Element(i), depth);  // `top` is stale from here
-      continue;
-    }
-    const NameTable* props = v.PropertyPart();
-    int id = -1;
-    if (props != nullptr) {
-      id = top.property < 0 ? props->FirstPresent() : props->NextPresent(static_cast<NameId>(top.property));
-    }
-    if (id < 0) {
-      open.pop_back();
-      continue;
-    }
-    top.property = id;
-    label += '.';
-    label += props->Keys().NameOf(static_cast<NameId>(id));
-    start(props->Get(static_cast<NameId>(id)), depth);
-  }
+    in.PrintLine(level + depth, text);
+  });
 }
 
 // The same over a node of a read-only system-variable object.

@@ -14,6 +14,7 @@
 #include "language/name_table.h"
 #include "language/sys_var_object.h"
 #include "language/variable.h"
+#include "language/variable_walk.h"
 #include "match/match_dialogs.h"
 
 namespace tw {
@@ -67,46 +68,10 @@ class DumpVisitor final : public VariableVisitor {
     out_ << std::string(indent, ' ') << path_ << std::string(dots, '.') << value << '\n';
   }
 
-  // A user variable may nest 12,500 levels: the nodes begun but not finished
-  // wait on a list instead of the call stack.
   void Walk(const Variable& root, std::size_t indent) {
-    struct Open {
-      const Variable* v;
-      std::size_t length;  // path length of this node
-      std::size_t indent;
-      std::uint32_t element;
-      int property;  // last property written, -1 before the first
-    };
-    std::vector<Open> open;
-    auto start = [&](const Variable& v, std::size_t at) {
-      Line(at, ScalarText(v.Scalar()));
-      open.push_back(Open{&v, path_.size(), at, 0, -1});
-    };
-    start(root, indent);
-    while (!open.empty()) {
-      Open& top = open.back();
-      path_.resize(top.length);
-      const Variable& v = *top.v;
-      const std::size_t inner = top.indent + 2;
-      if (top.element < v.Count()) {
-        const std::uint32_t i = top.element++;
-        path_.append("[").append(std::to_string(i)).append("]");
-        start(v.Element(i), inner);  // `top` is stale from here
-        continue;
-      }
-      const NameTable* props = v.PropertyPart();
-      int id = -1;
-      if (props != nullptr) {
-        id = top.property < 0 ? props->FirstPresent() : props->NextPresent(static_cast<NameId>(top.property));
-      }
-      if (id < 0) {
-        open.pop_back();
-        continue;
-      }
-      top.property = id;
-      path_.append(".").append(props->Keys().NameOf(static_cast<NameId>(id)));
-      start(props->Get(static_cast<NameId>(id)), inner);
-    }
+    WalkVariable(root, path_, [&](const Variable& v, int depth) {
+      Line(indent + 2 * static_cast<std::size_t>(depth), ScalarText(v.Scalar()));
+    });
   }
 
   void Walk(const SysNode& node, std::size_t indent) {
