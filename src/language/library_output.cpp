@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "language/c_runtime.h"
 #include "language/command_runners.h"

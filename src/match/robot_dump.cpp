@@ -5,7 +5,6 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "arena/arena_object.h"
 #include "arena/robot.h"
