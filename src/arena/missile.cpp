@@ -67,7 +67,10 @@ void Missile::DescribeVariables(VariableVisitor& visitor) const {
 }
 
 void Missile::TakeTurn() {
-  if (countdown_ != 0 && (countdown_ = WrappingAdd(countdown_, -1)) == 0) energy_ = 0;
+  if (countdown_ != 0) {
+    countdown_ = WrappingAdd(countdown_, -1);
+    if (countdown_ == 0) energy_ = 0;
+  }
   ClearTurnFields();
   Move();
   if (countdown_ == 0 && !moving_ && energy_ > 0) countdown_ = kEndOfFlightTurns;

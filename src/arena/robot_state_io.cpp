@@ -2,7 +2,6 @@
 // players, so reading checks every count, index and id before it uses it.
 
 #include <array>
-#include <cmath>
 
 #include "arena/arena.h"
 #include "arena/geometry_tables.h"
@@ -19,19 +18,6 @@ namespace {
 constexpr std::uint16_t kNoNameId = 0xFFFF;
 // What a robot without a presentation attribute B reads.
 constexpr std::int32_t kDefaultAttributeB = 191;
-
-double ReadFinite(BinaryReader& in) {
-  const double v = in.F64();
-  if (!std::isfinite(v)) FailStream("number out of range");
-  return v;
-}
-
-std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
-  const std::int32_t n = in.I32();
-  if (n < 0) FailStream("negative count");
-  in.CheckCount(static_cast<std::uint32_t>(n), minRecordBytes);
-  return static_cast<std::uint32_t>(n);
-}
 
 // A name id saved for a name the robot looks up lazily: none, or the id of
 // exactly that name in the dictionary.

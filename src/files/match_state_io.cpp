@@ -1,20 +1,11 @@
 #include "files/match_state_io.h"
 
-#include <cmath>
-
 #include "arena/arena_state_io.h"
 #include "language/checked_reads.h"
 
 namespace tw {
 
 namespace {
-
-// A range is -1 (none) or a distance; anything not finite is damage.
-double ReadRange(BinaryReader& in) {
-  const double v = in.F64();
-  if (!std::isfinite(v)) FailStream("range out of range");
-  return v;
-}
 
 // Counters that the match moves by one each turn: a saved match holds values
 // far from the ends of the 32-bit range, so stepping on can never overflow.
@@ -24,13 +15,6 @@ std::int32_t ReadCounter(BinaryReader& in) {
   const std::int32_t v = in.I32();
   if (v < -kCounterLimit || v > kCounterLimit) FailStream("counter out of range");
   return v;
-}
-
-std::uint32_t ReadCount(BinaryReader& in, std::size_t minRecordBytes) {
-  const std::int32_t n = in.I32();
-  if (n < 0) FailStream("negative count");
-  in.CheckCount(static_cast<std::uint32_t>(n), minRecordBytes);
-  return static_cast<std::uint32_t>(n);
 }
 
 bool InArena(const Arena& arena, const ArenaObject& object) { return object.in_list() && object.world() == &arena; }
@@ -90,8 +74,9 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   r.zeroStartHeading = ReadFlag8(in);
   r.newStartPos = ReadFlag8(in);
   r.ceasefire = in.I32();
-  r.radarRange = ReadRange(in);
-  r.missileRange = ReadRange(in);
+  // A range is -1 (none) or a distance.
+  r.radarRange = ReadFinite(in);
+  r.missileRange = ReadFinite(in);
   r.timeout = in.I32();
   r.cmrate = in.I32();
   r.startEnergy = in.I32();

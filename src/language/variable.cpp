@@ -77,25 +77,9 @@ bool Variable::AnyInTree(F&& visit) const {
   }
 }
 
-namespace {
-
-// Whether `target` is `root` or lies anywhere below it.
-bool IsWithin(const Variable& target, const Variable& root) {
-  WalkStack<const Variable*> todo;
-  const Variable* v = &root;
-  for (;;) {
-    if (v == &target) return true;
-    for (std::uint32_t i = 0; i < v->Count(); ++i) todo->push_back(&v->Element(i));
-    if (const NameTable* props = v->PropertyPart()) {
-      props->ForEachById([&](NameId, const Variable& p) { todo->push_back(&p); });
-    }
-    if (todo->empty()) return false;
-    v = todo->back();
-    todo->pop_back();
-  }
+bool Variable::Holds(const Variable& node) const {
+  return AnyInTree([&node](const Variable& v) { return &v == &node; });
 }
-
-}  // namespace
 
 Variable::Variable(NameDictionary* property_names)
     : own_counter_(std::make_unique<SubElementCount>()), property_names_(property_names) {
@@ -305,7 +289,7 @@ namespace {
 // Takes the removed element out first, so that `dst` may be this array, one
 // of its ancestors or a part of the element itself.
 void FinishPop(std::unique_ptr<Variable> removed, Variable& dst) {
-  if (IsWithin(dst, *removed)) return;  // dst went away with the element
+  if (removed->Holds(dst)) return;  // dst went away with the element
   dst.CopyDeep(*removed);
 }
 

@@ -118,6 +118,8 @@ class Variable {
   // `isequal`: scalars equal, and element by element and property by property.
   bool EqualsDeep(const Variable& other) const;
   bool EqualsDeep(const SysNode& other) const;
+  // Whether `node` is this Variable or lies anywhere below it.
+  bool Holds(const Variable& node) const;
   // `initialize(`: every scalar of the tree := v.
   void InitializeDeep(const Value& v);
 
