@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarnwick in build/ and runs the main job: a
-# tournament of the sample robots (examples/tournament.ll) played unattended by
-# `tarnwick /t`, then the score log it wrote. The run keeps its settings and
-# logs in build/demo/, away from the user's own.
+# Installs what is missing, builds Tarnwick optimised in build/ and runs the
+# main job: a tournament of the sample robots (examples/tournament.ll) played
+# unattended by `tarnwick /t`, then the score log it wrote. The run keeps its
+# settings and logs in build/demo/, away from the user's own.
 set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$root/scripts/install-deps.sh"
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-cmake --build "$root/build" -j "${TARNWICK_JOBS:-2}" --target tarnwick tarnwick-tool
+# The optimised tree serves the demo and the benchmarks; the tests live in the
+# checking build (scripts/test.sh).
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+  -DTARNWICK_TESTS=OFF
+cmake --build "$root/build" -j "$jobs" --target tarnwick tarnwick-tool
 
 robots=("$root"/examples/robots/*.prg)
 "$root/build/tarnwick-tool" check "${robots[@]}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds every libFuzzer target of fuzz/ (one per *_fuzz.cpp) with clang,
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-fuzz/, and runs each
-# for a bounded time, starting from its committed seed corpus fuzz/corpus/NAME
-# when there is one. Inputs that make a target fail are kept in
-# build-fuzz/artifacts/NAME/; a summary of every run (seconds, executions,
-# corpus size, outcome) goes to standard output and build-fuzz/summary.txt.
+# Builds every libFuzzer target of fuzz/ (one per *_fuzz.cpp) in the checking
+# build, build-check/ (clang, AddressSanitizer and UndefinedBehaviorSanitizer;
+# the tests share it), and runs each for a bounded time, starting from its
+# committed seed corpus fuzz/corpus/NAME when there is one. Inputs that make a
+# target fail are kept in build-check/fuzz-artifacts/NAME/; a summary of every
+# run (seconds, executions, corpus size, outcome) goes to standard output and
+# build-check/fuzz-summary.txt.
 # Exits non-zero when a build fails or any target finds a failing input.
 #
 #   scripts/fuzz.sh [NAME...]       only these targets
@@ -17,12 +18,10 @@
 # Exploring further is a matter of a longer run or TARNWICK_FUZZ_SEED=0.
 set -euo pipefail
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 seconds=${TARNWICK_FUZZ_SECONDS:-20}
 seed=${TARNWICK_FUZZ_SEED:-1}
-jobs=${TARNWICK_JOBS:-2}
-build="$root/build-fuzz"
+build="$check_build"
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -35,35 +34,24 @@ if ((${#targets[@]} == 0)); then
   exit 0
 fi
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  if [[ -n "${CI:-}" ]]; then
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-  fi
-fi
-
-echo "=== configure build-fuzz"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-  -DTARNWICK_FUZZ=ON -DTARNWICK_SANITIZE=ON -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF
+"$root/scripts/install-deps.sh" --test
+configure_check_build
 echo "=== build ${targets[*]}"
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export ASAN_OPTIONS=$ASAN_OPTIONS:allocator_may_return_null=1
 
-summary="$build/summary.txt"
+summary="$build/fuzz-summary.txt"
 printf '%-28s %8s %12s %8s  %s\n' target seconds executions corpus outcome >"$summary"
 failed=0
 for name in "${targets[@]}"; do
   echo "=== fuzz $name for ${seconds}s"
-  corpus="$build/corpus/$name"
-  artifacts="$build/artifacts/$name"
+  corpus="$build/fuzz-corpus/$name"
+  artifacts="$build/fuzz-artifacts/$name"
   mkdir -p "$corpus" "$artifacts"
   seeds=()
   [[ -d "fuzz/corpus/$name" ]] && seeds=("fuzz/corpus/$name")
-  log="$build/$name.log"
+  log="$build/fuzz-$name.log"
   start=$(date +%s)
   status=0
   # -timeout: one input running this long is a hang; -rss_limit_mb: one

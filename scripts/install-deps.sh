@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build and the tests need, only those
-# that are missing. With --gui it also installs the libraries of the desktop
-# front end (Qt, image decoding, sound).
+# Installs the Debian packages that a job needs, only those that are missing:
+#   install-deps.sh          compiler, CMake, Ninja and the core libraries (the demo)
+#   install-deps.sh --test   and what the tests, fuzzers and benchmarks need
+#   install-deps.sh --gui    and the desktop front end's libraries (Qt 6, SDL2_mixer)
+# Options combine. Packages are the distribution's defaults, never one
+# compiler's version.
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build pkg-config
   zlib1g-dev libxml2-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  lua5.4 clang libclang-rt-14-dev
 )
-gui_packages=(qt6-base-dev libfreeimage-dev libsdl2-mixer-dev)
+test_packages=(
+  ccache clang libclang-rt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev lua5.4
+)
+gui_packages=(qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev)
 
+usage() { echo "usage: $0 [--test] [--gui]"; }
 for arg in "$@"; do
   case "$arg" in
+    --test) packages+=("${test_packages[@]}") ;;
     --gui) packages+=("${gui_packages[@]}") ;;
-    -h|--help) echo "usage: $0 [--gui]"; exit 0 ;;
-    *) echo "$0: unknown option: $arg" >&2; echo "usage: $0 [--gui]" >&2; exit 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "$0: unknown option: $arg" >&2; usage >&2; exit 2 ;;
   esac
 done
 
