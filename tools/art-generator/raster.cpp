@@ -31,7 +31,8 @@ Shape Shape::Scaled(double factor) const {
   s.distance = [f = distance, factor](Vec p) { return f(p * (1 / factor)) * factor; };
   s.centre = centre * factor;
   s.radius = radius * factor;
-  s.reach = reach * factor;
+  s.bound = bound * factor;
+  s.boundRadius = boundRadius * factor;
   return s;
 }
 
@@ -42,12 +43,12 @@ Picture Picture::Scaled(double factor) const {
 }
 
 Shape Circle(Vec centre, double radius) {
-  return {[=](Vec p) { return Length(p - centre) - radius; }, centre, radius, Length(centre) + radius};
+  return {[=](Vec p) { return Length(p - centre) - radius; }, centre, radius, centre, radius};
 }
 
 Shape Ring(Vec centre, double inner, double outer) {
   const double mid = (inner + outer) / 2, half = (outer - inner) / 2;
-  return {[=](Vec p) { return std::abs(Length(p - centre) - mid) - half; }, centre, 0, Length(centre) + outer};
+  return {[=](Vec p) { return std::abs(Length(p - centre) - mid) - half; }, centre, 0, centre, outer};
 }
 
 Shape Box(Vec centre, Vec half, double corner) {
@@ -57,7 +58,7 @@ Shape Box(Vec centre, Vec half, double corner) {
             const double outside = Length({std::max(qx, 0.0), std::max(qy, 0.0)});
             return outside + std::min(std::max(qx, qy), 0.0) - corner;
           },
-          centre, 0, Length(centre) + Length(half)};
+          centre, 0, centre, Length(half)};
 }
 
 Shape Capsule(Vec a, Vec b, double radius) {
@@ -66,12 +67,26 @@ Shape Capsule(Vec a, Vec b, double radius) {
             const double h = std::clamp(Dot(pa, ba) / Dot(ba, ba), 0.0, 1.0);
             return Length(pa - ba * h) - radius;
           },
-          a, 0, std::max(Length(a), Length(b)) + radius};
+          a, 0, (a + b) * 0.5, Length(b - a) / 2 + radius};
+}
+
+Shape Ellipse(Vec centre, Vec half) {
+  const double smaller = std::min(half.x, half.y);
+  return {[=](Vec p) {
+            const Vec q = p - centre;
+            const double k0 = Length({q.x / half.x, q.y / half.y});
+            const double k1 = Length({q.x / (half.x * half.x), q.y / (half.y * half.y)});
+            return k1 > 0 ? k0 * (k0 - 1) / k1 : -smaller;
+          },
+          centre, 0, centre, std::max(half.x, half.y)};
 }
 
 Shape Polygon(std::vector<Vec> v) {
-  double reach = 0;
-  for (const Vec c : v) reach = std::max(reach, Length(c));
+  Vec low = v[0], high = v[0];
+  for (const Vec c : v) low = {std::min(low.x, c.x), std::min(low.y, c.y)}, high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  const Vec middle = (low + high) * 0.5;
+  double radius = 0;
+  for (const Vec c : v) radius = std::max(radius, Length(c - middle));
   return {[v = std::move(v)](Vec p) {
             // Distance to the nearest edge, negative inside (crossing count).
             double best = Dot(p - v[0], p - v[0]);
@@ -86,7 +101,7 @@ Shape Polygon(std::vector<Vec> v) {
             }
             return inside ? -std::sqrt(best) : std::sqrt(best);
           },
-          {}, 0, reach};
+          {}, 0, middle, radius};
 }
 
 Shape RingSector(Vec centre, double inner, double outer, double facing, double halfAngle) {
@@ -99,7 +114,7 @@ Shape RingSector(Vec centre, double inner, double outer, double facing, double h
             // Signed distance to the two straight edges of the wedge.
             return std::max(f(p), x * c - y * s);
           },
-          centre, 0, ring.reach};
+          centre, 0, centre, outer};
 }
 
 Shape Star(Vec centre, int points, double inner, double outer, double turn) {
@@ -107,7 +122,7 @@ Shape Star(Vec centre, int points, double inner, double outer, double turn) {
   for (int i = 0; i < 2 * points; ++i)
     corners.push_back(centre + Polar(turn + i * 180.0 / points, i % 2 == 0 ? outer : inner));
   Shape s = Polygon(std::move(corners));
-  s.reach = Length(centre) + outer;
+  s.bound = centre, s.boundRadius = outer;
   return s;
 }
 
@@ -201,9 +216,9 @@ Image Render(const Picture& picture, const RenderOptions& o) {
         for (int sx = 0; sx < n; ++sx) {
           const Vec screen{(px + (sx + 0.5) / n - half) * unitsPerPixel, (py + (sy + 0.5) / n - half) * unitsPerPixel};
           const Vec p = frame.ToPicture(screen);
-          const double r = Length(p);
           for (auto layer = picture.layers.rbegin(); layer != picture.layers.rend(); ++layer) {
-            if (r > layer->shape.reach) continue;
+            const Vec b = p - layer->shape.bound;
+            if (Dot(b, b) > layer->shape.boundRadius * layer->shape.boundRadius) continue;
             const double d = layer->shape.distance(p);
             if (d > 0) continue;
             double c[3];

@@ -40,7 +40,8 @@ struct Shape {
   std::function<double(Vec)> distance;
   Vec centre;          // the centre a dome is shaded around
   double radius = 0;   // its radius; 0 for shapes that are not round
-  double reach = 1e9;  // no point of the shape is farther than this from the origin
+  Vec bound;                // the shape lies inside the circle of this centre
+  double boundRadius = 1e9;  // and this radius
 
   // The shape scaled by `factor` about the origin.
   Shape Scaled(double factor) const;
@@ -51,6 +52,8 @@ Shape Ring(Vec centre, double inner, double outer);
 // A box of half sizes `half` with corners rounded by `corner`.
 Shape Box(Vec centre, Vec half, double corner = 0);
 Shape Capsule(Vec a, Vec b, double radius);
+// An ellipse of half axes `half`, its distance estimated (close near the edge).
+Shape Ellipse(Vec centre, Vec half);
 // A polygon given by its corners in order (either direction).
 Shape Polygon(std::vector<Vec> corners);
 // The part of a ring whose direction from `centre` lies within

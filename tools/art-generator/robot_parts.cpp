@@ -82,14 +82,9 @@ Picture Tank(int frame, const GraphicSize& size) {
 
 Picture Hovercraft(int frame, const GraphicSize& size) {
   Picture p;
-  std::vector<Vec> skirt, deck;
-  for (int i = 0; i < 48; ++i) {
-    skirt.push_back(Vec{SineDeg(i * 7.5) * 11.6, CosineDeg(i * 7.5) * 14.6});
-    deck.push_back(Vec{SineDeg(i * 7.5) * 9.8, CosineDeg(i * 7.5) * 12.8});
-  }
   for (const double x : {10.6, -10.6}) p.Add(Capsule({x, 5.6}, {x, -7.0}, 2.5), Metal({112, 116, 124}, 1.2));
-  p.Add(Polygon(skirt), Metal({74, 72, 70}, 1.0));
-  p.Add(Polygon(deck), Metal({176, 168, 150}, 1.8));
+  p.Add(Ellipse({}, {11.6, 14.6}), Metal({74, 72, 70}, 1.0));
+  p.Add(Ellipse({}, {9.8, 12.8}), Metal({176, 168, 150}, 1.8));
   for (const double x : {4.2, -4.2}) {
     p.Add(Circle({x, -12.6}, 2.0), Metal(kDetail, 0.6));
     p.Add(Circle({x, -12.9}, 1.2), Glow(frame == 0 ? kThruster : kThrusterHot));
