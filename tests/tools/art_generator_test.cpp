@@ -225,7 +225,9 @@ TEST_F(ArtGenerator, HoldsNoColourNearTheTransparentMagenta) {
     for (const Rgb c : p.pixels) near += NearMagenta(c), magenta += c == kMagenta;
     EXPECT_EQ(near, 0) << name;
     // The energy bars are copied without a transparent colour.
-    if (name.starts_with("energybnd")) EXPECT_EQ(magenta, 0) << name;
+    if (name.starts_with("energybnd")) {
+      EXPECT_EQ(magenta, 0) << name;
+    }
   }
 }
 
@@ -299,6 +301,27 @@ TEST_F(ArtGenerator, OverviewShadesSplitTheMarker) {
     ASSERT_TRUE(mask.pixels[i] == kBlack || mask.pixels[i] == kWhite);
     EXPECT_EQ(shades[i], mask.pixels[i] == kBlack ? 1 : 0) << "pixel " << i;
   }
+}
+
+TEST(ArtGeneratorCommandLine, RefusesBadUsageAndAFolderItCannotCreate) {
+  const fs::path file = fs::temp_directory_path() / ("tarnwick-art-file-" + std::to_string(::getpid()));
+  std::ofstream(file) << "not a folder";
+  const struct {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"", 2},
+      {"a b", 2},
+      {"out --contact-sheet", 2},
+      {"--unknown out", 2},
+      {"'" + (file / "art").string() + "'", 1},  // a folder inside a plain file
+  };
+  for (const auto& c : cases) {
+    const std::string command = std::string("'") + TARNWICK_ART_GENERATOR + "' " + c.args + " 2>/dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, c.status) << c.args;
+  }
+  fs::remove(file);
 }
 
 }  // namespace
