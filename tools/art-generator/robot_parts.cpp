@@ -11,7 +11,7 @@ namespace {
 constexpr Rgb kTyre{78, 80, 86}, kTread{40, 41, 44}, kTurretRing{72, 76, 82}, kDetail{62, 65, 70};
 constexpr Rgb kLamp{236, 230, 168}, kThruster{255, 142, 52}, kThrusterHot{255, 214, 120};
 constexpr Rgb kGunSteel{88, 92, 99}, kMuzzle{60, 62, 67}, kFlash{255, 226, 110}, kFlashCore{255, 252, 226};
-constexpr Rgb kDish{190, 194, 200}, kDishInside{140, 146, 154}, kHub{118, 122, 130}, kFeed{66, 68, 74};
+constexpr Rgb kDish{190, 194, 200}, kDishInside{140, 146, 154}, kHub{150, 154, 162}, kFeed{84, 86, 92};
 
 
 // Bars across a tread or a grille every `period` units along y, shifted by
