@@ -17,9 +17,11 @@ std::optional<DomeShade> DomeShadeAt(const GraphicSize& size, int x, int y) {
   // Sphere normal against the light from the upper left (x right, y down).
   const double lx = -0.5, ly = -0.7, lz = 0.75, ln = std::sqrt(lx * lx + ly * ly + lz * lz);
   const double lit = (dx * lx + dy * ly + std::sqrt(1 - d2) * lz) / ln;
-  if (lit >= 0.93 && size.lightestShades) return DomeShade::lightest;
-  if (lit >= 0.78) return DomeShade::light;
-  if (lit < 0.38) return DomeShade::dark;
+  // The base colour covers most of the dome, so that it reads as the robot's
+  // colour: a highlight at the upper left, a shadow along the lower right.
+  if (lit >= 0.96 && size.lightestShades) return DomeShade::lightest;
+  if (lit >= 0.86) return DomeShade::light;
+  if (lit < 0.22) return DomeShade::dark;
   return DomeShade::base;
 }
 
