@@ -13,7 +13,6 @@ constexpr Rgb kLamp{236, 230, 168}, kThruster{255, 142, 52}, kThrusterHot{255, 2
 constexpr Rgb kGunSteel{88, 92, 99}, kMuzzle{60, 62, 67}, kFlash{255, 226, 110}, kFlashCore{255, 252, 226};
 constexpr Rgb kDish{190, 194, 200}, kDishInside{140, 146, 154}, kHub{150, 154, 162}, kFeed{84, 86, 92};
 
-
 // Bars across a tread or a grille every `period` units along y, shifted by
 // `phase` periods; never finer than the pixels can show.
 Material Treads(const GraphicSize& size, Rgb c, Rgb bar, double period, double phase, double bevel = 0.9) {
