@@ -159,50 +159,47 @@ std::map<std::string, std::pair<int, int>> ExpectedFiles() {
   return files;
 }
 
-class ArtGenerator : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    out_ = fs::temp_directory_path() / ("tarnwick-art-" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    const std::string command = std::string("'") + TARNWICK_ART_GENERATOR + "' '" + (out_ / "art").string() +
-                                "' --contact-sheet '" + (out_ / "contact-sheet.png").string() + "'";
-    const int raw = std::system(command.c_str());
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  static void TearDownTestSuite() { fs::remove_all(out_); }
+const fs::path kCommitted = fs::path(TARNWICK_SOURCE_DIR) / "resources" / "tximgs32.dll";
 
-  static Picture Load(const std::string& name) {
-    const std::string bytes = ReadFile(out_ / "art" / name);
-    return name.ends_with(".bmp") ? DecodeBmp(bytes) : DecodePng(bytes);
-  }
-
-  static std::set<std::string> Generated() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(out_ / "art")) names.insert(entry.path().filename().string());
-    return names;
-  }
-
-  static inline fs::path out_;
-  static inline int status_ = -1;
-};
-
-TEST_F(ArtGenerator, ReproducesTheCommittedFilesByteForByte) {
-  ASSERT_EQ(status_, 0);
-  const fs::path committed = fs::path(TARNWICK_SOURCE_DIR) / "resources" / "tximgs32.dll";
-  for (const std::string& name : Generated())
-    EXPECT_TRUE(ReadFile(out_ / "art" / name) == ReadFile(committed / name))
-        << name << " differs from the committed file; regenerate the art and commit it";
-  EXPECT_TRUE(ReadFile(out_ / "contact-sheet.png") ==
-              ReadFile(fs::path(TARNWICK_SOURCE_DIR) / "tools" / "art-generator" / "contact-sheet.png"))
-      << "the contact sheet differs from the committed one";
+std::set<std::string> FileNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
 }
 
-TEST_F(ArtGenerator, WritesEveryFileAtTheSizeItsDrawableExpects) {
-  ASSERT_EQ(status_, 0);
+// The pictures are checked as committed; that the generator still writes
+// exactly these bytes is the one test that runs it (a run costs seconds in
+// the sanitizer build).
+class CommittedArt : public ::testing::Test {
+ protected:
+  static Picture Load(const std::string& name) {
+    const std::string bytes = ReadFile(kCommitted / name);
+    return name.ends_with(".bmp") ? DecodeBmp(bytes) : DecodePng(bytes);
+  }
+};
+
+TEST(ArtGenerator, ReproducesTheCommittedFilesByteForByte) {
+  const fs::path out = fs::temp_directory_path() / ("tarnwick-art-" + std::to_string(::getpid()));
+  fs::remove_all(out);
+  const std::string command = std::string("'") + TARNWICK_ART_GENERATOR + "' '" + (out / "art").string() +
+                              "' --contact-sheet '" + (out / "contact-sheet.png").string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+  EXPECT_EQ(FileNames(out / "art"), FileNames(kCommitted));
+  for (const std::string& name : FileNames(out / "art"))
+    EXPECT_TRUE(ReadFile(out / "art" / name) == ReadFile(kCommitted / name))
+        << name << " differs from the committed file; regenerate the art and commit it";
+  EXPECT_TRUE(ReadFile(out / "contact-sheet.png") ==
+              ReadFile(fs::path(TARNWICK_SOURCE_DIR) / "tools" / "art-generator" / "contact-sheet.png"))
+      << "the contact sheet differs from the committed one";
+  fs::remove_all(out);
+}
+
+TEST_F(CommittedArt, WritesEveryFileAtTheSizeItsDrawableExpects) {
   const auto expected = ExpectedFiles();
   std::set<std::string> names;
   for (const auto& [name, size] : expected) names.insert(name);
-  EXPECT_EQ(Generated(), names);
+  EXPECT_EQ(FileNames(kCommitted), names);
   for (const auto& [name, size] : expected) {
     SCOPED_TRACE(name);
     const Picture p = Load(name);
@@ -217,8 +214,7 @@ TEST_F(ArtGenerator, WritesEveryFileAtTheSizeItsDrawableExpects) {
   }
 }
 
-TEST_F(ArtGenerator, HoldsNoColourNearTheTransparentMagenta) {
-  ASSERT_EQ(status_, 0);
+TEST_F(CommittedArt, HoldsNoColourNearTheTransparentMagenta) {
   for (const auto& [name, size] : ExpectedFiles()) {
     const Picture p = Load(name);
     int near = 0, magenta = 0;
@@ -235,8 +231,7 @@ TEST_F(ArtGenerator, HoldsNoColourNearTheTransparentMagenta) {
 // in every body frame, and the body must close around the holes so that no
 // ring of arena shows between the dome and the hull. Team shades only ever
 // cover robot shades, so a robot without a team has no holes.
-TEST_F(ArtGenerator, OverlayMasksLineUpWithTheBodies) {
-  ASSERT_EQ(status_, 0);
+TEST_F(CommittedArt, OverlayMasksLineUpWithTheBodies) {
   for (const Size& s : kSizes) {
     SCOPED_TRACE(s.name);
     const std::string suffix = std::string("_") + s.name + ".png";
@@ -284,8 +279,7 @@ TEST_F(ArtGenerator, OverlayMasksLineUpWithTheBodies) {
 // The overview marker is drawn with AND through the mask and OR of the shades:
 // the shades must be white exactly on the mask's black pixels, each pixel in
 // one shade only, or the marker's colours would mix.
-TEST_F(ArtGenerator, OverviewShadesSplitTheMarker) {
-  ASSERT_EQ(status_, 0);
+TEST_F(CommittedArt, OverviewShadesSplitTheMarker) {
   const Picture mask = Load("overviewmask.bmp");
   std::vector<int> shades(25, 0);
   for (const std::string shade : kShades) {
