@@ -1,5 +1,7 @@
-# Gunner: the guns of a team pair. It waits for its scout's radio messages
-# and turns its radar toward the heading given, firing at what it finds there.
+# Gunner: the gun of a team pair. It listens on channel 1 for the spots its
+# scout sends (a value with the properties x and y), turns its radar toward
+# the latest spot and scans there. Any robot its radar finds that is not on
+# its team gets the gun turned toward it and a missile.
 
 init {
   name("Gunner")
@@ -18,14 +20,30 @@ watch {
 }
 
 listen {
-  heard = heard + _radiocomm
+  # The newest message is the last element of the queue.
+  copy(msg, _radiocomm[_radiocomm - 1]._msg)
   clear(_radiocomm)
-  clear(_radio)
-  scan()
+  hasprop(msg, "x")
+  if (_result)
+    heard = heard + 1
+    turn = atan2(msg.x - _xpos, msg.y - _ypos) - _radaraim
+    if (turn > 180)
+      turn = turn - 360
+    endif
+    if (turn < -180)
+      turn = turn + 360
+    endif
+    if (turn > 0)
+      radarright(turn)
+    else
+      radarleft(-turn)
+    endif
+    scan()
+  endif
 }
 
 shoot {
-  if (_dtcteamid <> _teamid)
+  if (_teamid == 0 or _dtcteamid <> _teamid)
     syncgun()
     fire(4)
   endif
