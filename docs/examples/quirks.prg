@@ -10,6 +10,6 @@ init {
   print(1 + 2 + "a")
   print(0.1 + 0.2 == 0.3)
   print(1 / 3)
-  getrandom(6)
+  getrandom(5)
   print("dice: " + (_result + 1))
 }

@@ -1,8 +1,9 @@
 # Dodger: keeps its body still and sweeps its radar until something happens.
 # Hit by a missile it turns across the line of fire and runs; scanned by
 # another robot's radar it turns across the beam and sidesteps before the shot
-# comes. It fires at any robot its own radar finds, and when it dies it prints
-# how often it was hit.
+# comes. It fires at any robot its own radar finds, and at the end of each
+# game (its dead section runs whether it died or survived) it prints how often
+# it was hit.
 
 init {
   name("Dodger")

@@ -3,6 +3,7 @@
 # x and y (at most 20 records, the oldest dropped first). It calls store(
 # after every change, so the records are kept into the following games of
 # the match. When a sweep finds nothing it drives toward the most recent spot.
+# At the end of each game it prints how many spots it holds.
 
 init {
   name("Memory")

@@ -27,7 +27,7 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"", "(none)", "",
      "The start marker: the loader puts it in front of the first statement of init. No program text can "
      "write it. Running it records that init has started; a robot whose init never started does not run "
-     "its dead section."},
+     "its dead section.", ""},
     {"radioevents(", "radioevents(on)", "on: number, non-zero enables", TW_EVENTS("radio"), TW_EVENTS_ERRORS},
     {"regradio(", "regradio(section, priority)", "section: a section name; priority: number 1..70000",
      TW_REGISTER("radio", "_radio is non-zero (a radio message arrived)") " The section's end sets _radio to 0.",
@@ -47,7 +47,7 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"scan(", "scan()", "",
      "Sends one radar beam along the radar's aim and sets the detection variables (_dtcrobot, _dtcbearing, "
      "_scandist, ...). A robot found raises the dtcrobot event, and the robot found gets a ping. Ends the "
-     "turn in the legacy turn mode."},
+     "turn in the legacy turn mode.", ""},
     {"abs(", "abs(x)", "x: number", "_result := the absolute value of x.", "45130 when x is a string."},
     {"min(", "min(a, b)", "a, b: any values",
      "_result := the smaller of a and b. Every string counts as greater than every number.", ""},
@@ -64,7 +64,7 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"suicide(", "suicide()", "", "The robot's energy becomes 0, so it dies. Always ends the turn.", ""},
     {"blocking(", "blocking(on)", "on: number",
      "Blocking mode on (non-zero) or off (0). It starts on every game. With blocking on, a command that "
-     "starts a move or a rotation makes its section wait until the move or rotation has finished."},
+     "starts a move or a rotation makes its section wait until the move or rotation has finished.", ""},
     {"round(", "round(x, places)", "x: number; places: whole number 0..65535",
      "_result := x rounded to that many decimal places (halves up: round(2.346, 2) is 2.35).",
      "45105 when places is not a whole number 0..65535; _result is then x unchanged."},
@@ -91,28 +91,28 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
      "45240 when x is out of range (no effect)."},
     {"bodyleft(", "bodyleft(degrees)", "degrees: number, rounded to a whole number",
      "Turns the body left (counter-clockwise) by that many degrees, taking the gun and radar along when "
-     "lockall( or lockgun( asked for it." TW_WAITS("the rotation")},
+     "lockall( or lockgun( asked for it." TW_WAITS("the rotation"), ""},
     {"bodyright(", "bodyright(degrees)", "degrees: number, rounded to a whole number",
      "Turns the body right (clockwise) by that many degrees, taking the gun and radar along when lockall( "
-     "or lockgun( asked for it." TW_WAITS("the rotation")},
+     "or lockgun( asked for it." TW_WAITS("the rotation"), ""},
     {"gunleft(", "gunleft(degrees)", "degrees: number, rounded to a whole number",
      "Turns the gun left by that many degrees (with the radar when lockgun( asked for it)." TW_WAITS(
-         "the rotation")},
+         "the rotation"), ""},
     {"gunright(", "gunright(degrees)", "degrees: number, rounded to a whole number",
      "Turns the gun right by that many degrees (with the radar when lockgun( asked for it)." TW_WAITS(
-         "the rotation")},
+         "the rotation"), ""},
     {"radarleft(", "radarleft(degrees)", "degrees: number, rounded to a whole number",
      "Turns the radar left by that many degrees." TW_WAITS("the rotation"), ""},
     {"radarright(", "radarright(degrees)", "degrees: number, rounded to a whole number",
      "Turns the radar right by that many degrees." TW_WAITS("the rotation"), ""},
     {"lockall(", "lockall(on)", "on: number",
      "Asks that from the next rotation command on, turning the body also turns the gun and the radar "
-     "(non-zero) or not (0). Takes effect with the next rotation command."},
+     "(non-zero) or not (0). Takes effect with the next rotation command.", ""},
     {"lockgun(", "lockgun(on)", "on: number",
      "Asks that from the next rotation command on, turning the gun also turns the radar (non-zero) or not "
-     "(0). Takes effect with the next rotation command."},
+     "(0). Takes effect with the next rotation command.", ""},
     {"stop(", "stop()", "",
-     "Brakes the move and stops every rotation; both are remembered for continue()." TW_WAITS("the robot")},
+     "Brakes the move and stops every rotation; both are remembered for continue()." TW_WAITS("the robot"), ""},
     {"stopmove(", "stopmove()", "", "Brakes the move only; rotations go on." TW_WAITS("the robot"), ""},
     {"stoprotate(", "stoprotate()", "",
      "Stops the rotations only. Ends the turn in the legacy turn mode when something was stopped.", ""},
@@ -140,7 +140,7 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
      "40075 when the name is no section (load time); 45010 beyond 2000 nested sections."},
     {"name(", "name(text)", "text: a string, or a bare word",
      "Gives the robot its name (a bare word gets a capital first letter). Read when the program is "
-     "loaded; running the line does nothing. Without it the robot is named after its file."},
+     "loaded; running the line does nothing. Without it the robot is named after its file.", ""},
     {"author(", "author(text)", "text: a string",
      "Names the robot's author (read at load time; _author). Running the line does nothing.",
      "45160 when the argument is not a string (load time)."},
@@ -176,10 +176,10 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"gethitsself(", "gethitsself()", "", "_result := the missile hits taken this game.", ""},
     {"gethitsother(", "gethitsother()", "", "_result := the missile hits scored on robots this game.", ""},
     {"continue(", "continue()", "",
-     "Starts again the move and rotation that the last stop() interrupted." TW_WAITS("the move and rotation")},
+     "Starts again the move and rotation that the last stop() interrupted." TW_WAITS("the move and rotation"), ""},
     {"regcore(", "regcore(section)", "section: a section name",
      "Registers section as the core: it runs whenever nothing else does, with priority 79999 (the weakest "
-     "but init's), and enables it. When the core section ends it starts again."},
+     "but init's), and enables it. When the core section ends it starts again.", ""},
     {"regascan(", "regascan(section, priority)", "section: a section name; priority: number 1..70000",
      TW_REGISTER("ascan", "_moving is non-zero (the robot is under way)"), TW_REG_ERRORS},
     {"regcldrobot(", "regcldrobot(section, priority)", "section: a section name; priority: number 1..70000",
@@ -250,7 +250,7 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
      "Reports 45165 (information) when the condition is 0; does nothing otherwise.", "45165."},
     {"print(", "print(value)", "value: any value",
      "Adds a line to the robot's output: the turn number and the value. tarnwick-tool run prints it as "
-     "NAME: LINE."},
+     "NAME: LINE.", ""},
     {"printdeep(", "printdeep(label, variable)", "label: a string; variable: any variable",
      "Prints the variable as a tree: its value, then each element (label[i]) and each property "
      "(label.name), each one level deeper.",
@@ -297,8 +297,8 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"msgbox(", "msgbox(value)", "value: any value",
      "Shows the value in a message box (OK: _result 1, Cancel: 0, Ignore: 2 and the line stays silent for "
      "the match). When message boxes are off, and in tarnwick-tool run, the value is printed like print( "
-     "and _result is -1."},
-    {"gettime(", "gettime()", "", "_result := the local date and time as text, e.g. \"Tue Dec 15 12:30:00 2026\"."},
+     "and _result is -1.", ""},
+    {"gettime(", "gettime()", "", "_result := the local date and time as text, e.g. \"Tue Dec 15 12:30:00 2026\".", ""},
     {"strspan(", "strspan(text, start, set)", "text: string; start: index; set: string",
      "_result := how many characters from start on are in set; -1 when that run reaches the end.",
      TW_STRING_RESULT_ERRORS},

@@ -103,7 +103,7 @@ TEST_F(DocsTest, TheGuidesQuirksHoldAsWritten) {
   const std::vector<std::string> expected = {"14", "4", "64", "-1", "1", "a12", "3a", "1", "0.333333"};
   ASSERT_EQ(printed.size(), expected.size() + 1) << r.out;
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(printed[i], expected[i]) << "line " << i;
-  EXPECT_TRUE(std::regex_match(printed.back(), std::regex("dice: [1-7]"))) << printed.back();
+  EXPECT_TRUE(std::regex_match(printed.back(), std::regex("dice: [1-6]"))) << printed.back();
 }
 
 TEST_F(DocsTest, VariablesExampleCopiesDeepAndKeepsItsStoredCountAcrossGames) {
@@ -117,6 +117,36 @@ TEST_F(DocsTest, VariablesExampleCopiesDeepAndKeepsItsStoredCountAcrossGames) {
   EXPECT_TRUE(has("10 99")) << r.out;
   for (const char* game : {"game 1, played 1 so far", "game 2, played 2 so far", "game 3, played 3 so far"})
     EXPECT_TRUE(has(game)) << game << "\n" << r.out;
+}
+
+// A value of the data dump of one robot: the line "NAME.....VALUE" in the
+// part of the dump that belongs to the robot (from its title line to the
+// dump's end mark).
+double DumpValue(const std::string& dump, const std::string& robot, const std::string& name) {
+  const std::size_t from = dump.find("= " + robot + " =");
+  if (from == std::string::npos) return -1;
+  const std::size_t to = dump.find(std::string(1, '\0'), from);
+  const std::string part = dump.substr(from, to - from);
+  std::smatch m;
+  if (!std::regex_search(part, m, std::regex("\n" + name + "\\.+([-0-9.e+]+)\n"))) return -1;
+  return std::stod(m[1]);
+}
+
+TEST_F(DocsTest, TheTutorialsRobotScansTurnsItsGunAndHits) {
+  // A target that stands still and never fires: whatever it suffers, the
+  // hunter did.
+  const std::string target = Write("target.prg", "init {\n  name(\"Target\")\n}\n");
+  const std::string dump = Path("dump.txt");
+  const ToolRun r = Run("run --seed 3 --games 1 --dump '" + dump + "' '" +
+                        (kDocs / "examples" / "hunter.prg").string() + "' '" + target + "'");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string text = Read(dump);
+  // Its attack section ran: only a scan that found a robot starts it.
+  EXPECT_GT(DumpValue(text, "Hunter", "shots"), 0) << text;
+  EXPECT_GT(DumpValue(text, "Hunter", "_shotsfired"), 0) << text;
+  // Missiles left along the gun, turned to the radar's find, and hit.
+  EXPECT_GT(DumpValue(text, "Target", "_hitsfromrobots"), 0) << text;
+  EXPECT_LT(DumpValue(text, "Target", "_energy"), 200) << text;
 }
 
 }  // namespace
