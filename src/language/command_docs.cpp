@@ -112,8 +112,8 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
      "Asks that from the next rotation command on, turning the gun also turns the radar (non-zero) or not "
      "(0). Takes effect with the next rotation command.", ""},
     {"stop(", "stop()", "",
-     "Brakes the move and stops every rotation; both are remembered for continue()." TW_WAITS("the robot"), ""},
-    {"stopmove(", "stopmove()", "", "Brakes the move only; rotations go on." TW_WAITS("the robot"), ""},
+     "Brakes the move and stops every rotation; both are remembered for continue()." TW_WAITS("the braking"), ""},
+    {"stopmove(", "stopmove()", "", "Brakes the move only; rotations go on." TW_WAITS("the braking"), ""},
     {"stoprotate(", "stoprotate()", "",
      "Stops the rotations only. Ends the turn in the legacy turn mode when something was stopped.", ""},
     {"endturn(", "endturn()", "",
@@ -178,8 +178,8 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"continue(", "continue()", "",
      "Starts again the move and rotation that the last stop() interrupted." TW_WAITS("the move and rotation"), ""},
     {"regcore(", "regcore(section)", "section: a section name",
-     "Registers section as the core: it runs whenever nothing else does, with priority 79999 (the weakest "
-     "but init's), and enables it. When the core section ends it starts again.", ""},
+     "Registers section as the core: it runs whenever nothing else does, with priority 79999, weaker than "
+     "every event and init, and enables it. When the core section ends it starts again.", ""},
     {"regascan(", "regascan(section, priority)", "section: a section name; priority: number 1..70000",
      TW_REGISTER("ascan", "_moving is non-zero (the robot is under way)"), TW_REG_ERRORS},
     {"regcldrobot(", "regcldrobot(section, priority)", "section: a section name; priority: number 1..70000",
