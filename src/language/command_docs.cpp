@@ -90,27 +90,32 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
      "Sets the top speed; a moving robot that is not braking plans its move anew at once.",
      "45240 when x is out of range (no effect)."},
     {"bodyleft(", "bodyleft(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the body left (counter-clockwise) by that many degrees, taking the gun and radar along when "
-     "lockall( or lockgun( asked for it." TW_WAITS("the rotation"), ""},
+     "Turns the body left (counter-clockwise) by that many degrees; after lockall(1) the gun and the "
+     "radar turn with it." TW_WAITS("the rotation"), ""},
     {"bodyright(", "bodyright(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the body right (clockwise) by that many degrees, taking the gun and radar along when lockall( "
-     "or lockgun( asked for it." TW_WAITS("the rotation"), ""},
+     "Turns the body right (clockwise) by that many degrees; after lockall(1) the gun and the radar turn "
+     "with it." TW_WAITS("the rotation"), ""},
     {"gunleft(", "gunleft(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the gun left by that many degrees (with the radar when lockgun( asked for it)." TW_WAITS(
+     "Turns the gun left by that many degrees; after lockgun(1) the radar turns with it, after lockall(1) "
+     "the body, gun and radar turn together." TW_WAITS(
          "the rotation"), ""},
     {"gunright(", "gunright(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the gun right by that many degrees (with the radar when lockgun( asked for it)." TW_WAITS(
+     "Turns the gun right by that many degrees; after lockgun(1) the radar turns with it, after lockall(1) "
+     "the body, gun and radar turn together." TW_WAITS(
          "the rotation"), ""},
     {"radarleft(", "radarleft(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the radar left by that many degrees." TW_WAITS("the rotation"), ""},
+     "Turns the radar left by that many degrees; after lockgun(1) the gun turns with it, after lockall(1) "
+     "all three turn together." TW_WAITS("the rotation"), ""},
     {"radarright(", "radarright(degrees)", "degrees: number, rounded to a whole number",
-     "Turns the radar right by that many degrees." TW_WAITS("the rotation"), ""},
+     "Turns the radar right by that many degrees; after lockgun(1) the gun turns with it, after lockall(1) "
+     "all three turn together." TW_WAITS("the rotation"), ""},
     {"lockall(", "lockall(on)", "on: number",
-     "Asks that from the next rotation command on, turning the body also turns the gun and the radar "
-     "(non-zero) or not (0). Takes effect with the next rotation command.", ""},
+     "Non-zero: from the next rotation command on, the body, the gun and the radar turn together, "
+     "whichever of them the command names. 0: they turn separately again. Takes effect with the next "
+     "rotation command.", ""},
     {"lockgun(", "lockgun(on)", "on: number",
-     "Asks that from the next rotation command on, turning the gun also turns the radar (non-zero) or not "
-     "(0). Takes effect with the next rotation command.", ""},
+     "Non-zero: from the next rotation command on, the gun and the radar turn together when either is "
+     "turned. 0: they turn separately again. Takes effect with the next rotation command.", ""},
     {"stop(", "stop()", "",
      "Brakes the move and stops every rotation; both are remembered for continue()." TW_WAITS("the braking"), ""},
     {"stopmove(", "stopmove()", "", "Brakes the move only; rotations go on." TW_WAITS("the braking"), ""},
@@ -251,8 +256,8 @@ constexpr std::array kDocs = std::to_array<CommandDoc>({
     {"print(", "print(value)", "value: any value",
      "Adds a line to the robot's output: the turn number and the value. tarnwick-tool run prints it as "
      "NAME: LINE.", ""},
-    {"printdeep(", "printdeep(label, variable)", "label: a string; variable: any variable",
-     "Prints the variable as a tree: its value, then each element (label[i]) and each property "
+    {"printdeep(", "printdeep(label, value)", "label: a string; value: any value or variable",
+     "Prints the value as a tree: its value, then each element (label[i]) and each property "
      "(label.name), each one level deeper.",
      "45160 when label is not a string."},
     {"clear(", "clear(variable)",
