@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <string>
@@ -66,6 +67,13 @@ std::string_view GroupTitle(CommandGroup group) {
     case CommandGroup::Action: return "Robot actions";
   }
   return "";
+}
+
+// The opening of a bordered table with its heading row.
+std::string TableHead(std::initializer_list<std::string_view> columns) {
+  std::string html = "<table border=\"1\" cellspacing=\"0\">\n<tr>";
+  for (std::string_view c : columns) html.append("<th>").append(c).append("</th>");
+  return html + "</tr>\n";
 }
 
 std::string Row(std::string_view label, const std::string& html) {
@@ -156,8 +164,7 @@ bool SysVarsPage(std::string& page) {
     if (doc.topic != topic) {
       if (!topic.empty()) page += "</table>\n";
       topic = doc.topic;
-      page += "<h2>" + Escape(topic) + "</h2>\n<table border=\"1\" cellspacing=\"0\">\n"
-              "<tr><th>Name</th><th>Older name</th><th>Id</th><th>Reads</th></tr>\n";
+      page += "<h2>" + Escape(topic) + "</h2>\n" + TableHead({"Name", "Older name", "Id", "Reads"});
     }
     std::string name, older;
     for (const SysVarRow& row : rows) {
@@ -195,17 +202,13 @@ bool ErrorsPage(std::string& page) {
           "--explain FILE</code> prints the help under each error it finds.</p>\n";
   bool runTime = false;
   page += "<h2>Load-time errors</h2>\n";
-  auto tableHead = [&page] {
-    page += "<table border=\"1\" cellspacing=\"0\">\n<tr><th>Code</th><th>Title</th><th>Severity</th>"
-            "<th>Help</th></tr>\n";
-  };
-  tableHead();
+  const std::string tableHead = TableHead({"Code", "Title", "Severity", "Help"});
+  page += tableHead;
   for (ErrorCode code : codes) {
     const auto n = static_cast<std::uint32_t>(code);
     if (!runTime && n > ErrorCatalog::kRunTimeSeparatorKey) {
       runTime = true;
-      page += "</table>\n<h2>Run-time errors</h2>\n";
-      tableHead();
+      page += "</table>\n<h2>Run-time errors</h2>\n" + tableHead;
     }
     page += "<tr><td><a name=\"e" + std::to_string(n) + "\"></a>" + std::to_string(n) + "</td><td>" +
             Escape(catalog.Title(code)) + "</td><td>" + std::string(SeverityName(catalog.SeverityOf(code))) +
