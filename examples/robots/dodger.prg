@@ -1,6 +1,9 @@
-# Dodger: keeps still until something happens. Hit by a missile it turns
-# across the line of fire and runs; scanned by another robot's radar it
-# sidesteps before the shot comes.
+# Dodger: keeps its body still and sweeps its radar until something happens.
+# Hit by a missile it turns across the line of fire and runs; scanned by
+# another robot's radar it turns across the beam and sidesteps before the shot
+# comes. It fires at any robot its own radar finds, and at the end of each
+# game (its dead section runs whether it died or survived) it prints how often
+# it was hit.
 
 init {
   name("Dodger")
@@ -21,17 +24,24 @@ idle {
 
 hit {
   hits = hits + 1
-  bodyright(90)
+  from = _cldbearing
+  gosub(across)
   ahead(80)
 }
 
 pinged {
-  if (_pingbearing > 0)
-    bodyleft(90 - _pingbearing)
-  else
-    bodyright(90 + _pingbearing)
-  endif
+  from = _pingbearing
+  gosub(across)
   ahead(50)
+}
+
+# Turns the body so that the bearing in from ends up square to one side.
+across {
+  if (from > 0)
+    bodyleft(90 - from)
+  else
+    bodyright(90 + from)
+  endif
 }
 
 bounce {

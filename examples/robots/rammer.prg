@@ -5,6 +5,7 @@ init {
   name("Rammer")
   author("Tarnwick")
   version("1.0")
+  acceltarget(2)
   regdtcrobot(charge, 1)
   regcldrobot(push, 2)
   regcldwall(turnaway, 3)

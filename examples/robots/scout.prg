@@ -1,5 +1,7 @@
-# Scout: the eyes of a team pair. It wanders and sweeps; every robot it sees
-# is sent on channel 1 as "x,y" of the spot so that its gunner can aim.
+# Scout: the eyes of a team pair. It wanders and sweeps its radar. For every
+# robot it finds that is not on its team, it works out the spot where that
+# robot stands and sends it on channel 1 as a value with the properties x and
+# y, so that its gunner can aim there. It never fires.
 
 init {
   name("Scout")
@@ -18,8 +20,11 @@ wander {
 }
 
 report {
-  if (_dtcteamid <> _teamid)
-    radiosend(1, _dtcheading)
+  if (_teamid == 0 or _dtcteamid <> _teamid)
+    # Headings count from the y axis toward the x axis.
+    spot.x = _xpos + _scandistfc * sin(_radaraim)
+    spot.y = _ypos + _scandistfc * cos(_radaraim)
+    radiosend(1, spot)
   endif
 }
 

@@ -1,6 +1,7 @@
-# Sweeper: a radar sweeper with a tracking gun. The radar turns steadily;
-# when it finds a robot the gun is turned by the detection bearing less the
-# gun's own offset, so it follows the target between scans.
+# Sweeper: a radar sweeper with a tracking gun. It never moves. The radar
+# turns steadily; when it finds a robot the gun is turned by the detection
+# bearing less the gun's own offset from the body, so that it points where the
+# radar does, and it fires and scans again.
 
 init {
   name("Sweeper")
@@ -16,7 +17,7 @@ sweep {
 }
 
 track {
-  offset = _dtcbearing - (_gunaim - _heading)
+  offset = _dtcbearing - (_gunaim - _bodyaim)
   if (offset > 180)
     offset = offset - 360
   endif

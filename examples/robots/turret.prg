@@ -1,7 +1,7 @@
 # Turret: stays where it was placed and turns its radar step by step. When
-# the radar finds a robot it points the gun there and fires until the target
-# is gone, one shot and one scan a turn; a wall in the radar's way only counts
-# the sweeps.
+# the radar finds a robot it points the gun there, then each turn fires (the
+# shot leaves only when the gun has cooled) and scans again, until the scan no
+# longer finds the target; a wall in the radar's way only counts the sweeps.
 
 init {
   name("Turret")

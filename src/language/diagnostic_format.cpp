@@ -48,6 +48,15 @@ std::string FormatDiagnostic(std::string_view path, const ErrorRecord& record) {
   return out;
 }
 
+std::string FormatExplanation(std::string_view path, const ErrorRecord& record) {
+  std::string out(path);
+  out += ':';
+  out += std::to_string(record.Line());
+  out += ": note: ";
+  out += record.HelpText();
+  return out;
+}
+
 std::string FormatRobotDiagnostic(std::string_view robot_name, const ErrorRecord& record) {
   std::string out(robot_name);
   out += ": ";

@@ -1,5 +1,6 @@
-// tarnwick-tool check FILE...: compiles each robot program (plain or
-// distribution file) and prints every error record it gets, one line each.
+// tarnwick-tool check [--explain] FILE...: compiles each robot program (plain
+// or distribution file) and prints every error record it gets, one line each;
+// with --explain the catalogue's help text follows each record as a note.
 // Exit 0 when every file compiled, 1 when at least one failed.
 
 #include <cstdio>
@@ -14,24 +15,34 @@
 
 namespace tw::tool {
 
-bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals) {
+bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals, bool explain) {
   CollectingErrorSink sink;
   const bool ok = LoadRobot(path, program, globals, sink);
   for (const ErrorRecord& record : sink.Records()) {
-    const std::string line = FormatDiagnostic(path, record) + "\n";
-    std::fputs(line.c_str(), stdout);
+    std::string text = FormatDiagnostic(path, record) + "\n";
+    if (explain) text += FormatExplanation(path, record) + "\n";
+    std::fputs(text.c_str(), stdout);
   }
   std::fflush(stdout);
   return ok;
 }
 
 int RunCheck(CommandArgs args) {
-  if (args.empty()) return kUsageError;
+  bool explain = false;
+  std::size_t first = 0;
+  if (!args.empty() && args[0] == "--explain") {
+    explain = true;
+    first = 1;
+  }
+  if (first == args.size()) return kUsageError;
   int status = 0;
-  for (const std::string& path : args) {
+  for (std::size_t i = first; i < args.size(); ++i) {
+    if (args[i].starts_with("--")) return kUsageError;
+  }
+  for (std::size_t i = first; i < args.size(); ++i) {
     Program program;
     GlobalStore globals;
-    if (!CheckRobotFile(path, program, globals)) status = 1;
+    if (!CheckRobotFile(args[i], program, globals, explain)) status = 1;
   }
   return status;
 }

@@ -32,6 +32,8 @@ void Diagnostic(std::string_view path, int line, std::string_view severity, std:
 int RunScramble(CommandArgs args);
 int RunCheck(CommandArgs args);
 int RunRun(CommandArgs args);
+int RunExplain(CommandArgs args);
+int RunDocs(CommandArgs args);
 }  // namespace tw::tool
 namespace tw {
 class GlobalStore;
@@ -39,7 +41,8 @@ struct Program;
 }  // namespace tw
 namespace tw::tool {
 // Loads one robot file into program and globals, printing every error record
-// as `check` does; false when the program failed to compile.
-bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals);
+// as `check` does (each followed by its help text when explain is set); false
+// when the program failed to compile.
+bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals, bool explain = false);
 
 }  // namespace tw::tool

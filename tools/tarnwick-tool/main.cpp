@@ -13,7 +13,15 @@ namespace tw::tool {
 namespace {
 
 constexpr std::array kCommands = {
-    Command{"check", RunCheck, "FILE...", "compile robot programs and print their errors"},
+    Command{"check", RunCheck, "[--explain] FILE...",
+            "compile robot programs and print their errors;\n"
+            "      --explain prints the catalogue's help text under each error as a note"},
+    Command{"explain", RunExplain, "CODE",
+            "print an error code's title, severity and help text from the catalogue;\n"
+            "      exit 1 when there is no such code"},
+    Command{"docs", RunDocs, "OUTDIR",
+            "write the generated reference pages (commands.html, sysvars.html,\n"
+            "      errors.html) of docs/ into OUTDIR"},
     Command{"scramble", RunScramble, "[--start N] IN OUT",
             "write the robot program IN as the distribution file OUT"},
     Command{"run", RunRun, "[--seed N] [--games N] [--dump FILE] [--save-after STEPS OUT.mch] FILE...",
