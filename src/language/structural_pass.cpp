@@ -15,17 +15,21 @@ namespace {
 using text::IsKeywordDelimiter;
 using text::IsNameDelimiter;
 
-// A statement: a piece of a line inside a section.
+// The owner of a piece that lies outside every section.
+constexpr int kOutside = -1;
+
+// A statement, or stray text between sections: a piece of one line.
 struct Piece {
-  std::size_t line;       // index into the lines
+  std::size_t line;        // index into the lines
   std::size_t begin, end;  // byte range in the line's text
+  int section;             // index into the sections in brace order, or kOutside
 };
 
 struct SectionInfo {
   std::string name;
   std::uint32_t braceLine = 0;
   std::uint32_t nameLine = 0;
-  std::vector<Piece> pieces;
+  bool nameReported = false;  // the brace itself was misplaced (no room for a name)
   int index = -1;
 };
 
@@ -148,17 +152,23 @@ StatementMatch MatchStatement(std::string_view s) {
   return m;
 }
 
-void RunStructuralPass(std::vector<SourceLine>& lines, Program& program, CompileErrorSink& sink) {
-  if (lines.empty()) {
-    sink.Report(ErrorCode::EmptyFile, 0);
-    return;
-  }
+namespace {
 
-  // 1, 2. Braces, section names and the pieces of each section.
-  std::vector<SectionInfo> sections;
-  std::vector<Piece> outside;  // text outside every section, perhaps a section name
-  int open = -1;
+// Where each statement of the program lies once the braces are read. Built
+// even when the braces do not balance or names clash, so that the statements
+// can still be checked; only a program without such errors is assembled.
+struct Layout {
+  std::vector<SectionInfo> sections;  // in the order of their opening braces
+  std::vector<Piece> pieces;          // every statement and stray text, in line order
   bool anyBrace = false;
+};
+
+// The braces: which text opens, closes or belongs to which section.
+Layout ReadBraces(std::vector<SourceLine>& lines, CompileErrorSink& sink) {
+  Layout layout;
+  std::vector<SectionInfo>& sections = layout.sections;
+  std::vector<Piece>& pieces = layout.pieces;
+  int open = -1;
   bool previousClosed = false;
   for (std::size_t li = 0; li < lines.size(); ++li) {
     const std::string& t = lines[li].text;
@@ -168,60 +178,51 @@ void RunStructuralPass(std::vector<SourceLine>& lines, Program& program, Compile
     for (std::size_t i = 0; i < t.size(); ++i) {
       if (t[i] != '{' && t[i] != '}') continue;
       braces = true;
-      Piece piece{li, segment, i};
+      Piece piece{li, segment, i, open};
       if (t[i] == '{') {
-        anyBrace = true;
+        layout.anyBrace = true;
         if (open >= 0) sink.Report(ErrorCode::NoCloseBrace, sections[static_cast<std::size_t>(open)].braceLine);
         SectionInfo info;
         info.braceLine = number;
         info.nameLine = number;
-        bool nameReported = false;
         if (i == 0) {
           // The name is the whole previous line.
           if (li == 0 || previousClosed) {
             sink.Report(ErrorCode::NoSectionName, number);
-            nameReported = true;
-          } else if (!outside.empty() && outside.back().line == li - 1 && outside.back().begin == 0 &&
-                     outside.back().end == lines[li - 1].text.size()) {
+            info.nameReported = true;
+          } else if (!pieces.empty() && pieces.back().section == kOutside && pieces.back().line == li - 1 &&
+                     pieces.back().begin == 0 && pieces.back().end == lines[li - 1].text.size()) {
             info.name = lines[li - 1].text;
             info.nameLine = lines[li - 1].number;
             lines[li - 1].used = true;
-            outside.pop_back();
+            pieces.pop_back();
           }
         } else {
           info.name = t.substr(segment, i - segment);
         }
         if (info.name.size() > kMaxSectionNameLength) info.name.resize(kMaxSectionNameLength);
-        if (info.name.empty() && !nameReported) sink.Report(ErrorCode::NoSectionName, number);
         sections.push_back(std::move(info));
         open = static_cast<int>(sections.size()) - 1;
       } else {
         closed = true;
-        if (open < 0) {
-          sink.Report(ErrorCode::NoOpenBrace, number);
-          if (piece.end > piece.begin) outside.push_back(piece);
-        } else {
-          if (piece.end > piece.begin) sections[static_cast<std::size_t>(open)].pieces.push_back(piece);
-          open = -1;
-        }
+        if (open < 0) sink.Report(ErrorCode::NoOpenBrace, number);
+        if (piece.end > piece.begin) pieces.push_back(piece);
+        open = -1;
       }
       segment = i + 1;
     }
-    if (segment < t.size()) {
-      Piece rest{li, segment, t.size()};
-      if (open >= 0) sections[static_cast<std::size_t>(open)].pieces.push_back(rest);
-      else outside.push_back(rest);
-    }
+    if (segment < t.size()) pieces.push_back(Piece{li, segment, t.size(), open});
     if (braces || open >= 0) lines[li].used = true;
     previousClosed = closed;
   }
   if (open >= 0) sink.Report(ErrorCode::NoCloseBrace, sections[static_cast<std::size_t>(open)].braceLine);
-  if (!anyBrace) {
-    sink.Report(ErrorCode::NoSections, 0);
-    return;
-  }
+  if (!layout.anyBrace) sink.Report(ErrorCode::NoSections, 0);
+  return layout;
+}
 
-  // Section indexes: init is 0, the others count from 1 in brace order.
+// The section names: init takes index 0, the others count from 1 in brace
+// order. Returns the index of each name (a reused name keeps its first).
+std::unordered_map<std::string, int> NameSections(std::vector<SectionInfo>& sections, CompileErrorSink& sink) {
   std::unordered_map<std::string, int> indexByName;
   int next = 1;
   bool haveInit = false;
@@ -232,129 +233,180 @@ void RunStructuralPass(std::vector<SourceLine>& lines, Program& program, Compile
     } else {
       s.index = next++;
     }
-    if (!s.name.empty() && SysVarTable::Find(s.name)) {
-      sink.Report(ErrorCode::InvalidSection, s.nameLine, Quoted("bad name: ", s.name));
+    if (s.name.empty()) {
+      if (!s.nameReported) sink.Report(ErrorCode::NoSectionName, s.braceLine);
+      continue;
     }
+    if (SysVarTable::Find(s.name)) sink.Report(ErrorCode::InvalidSection, s.nameLine, Quoted("bad name: ", s.name));
     // A name used again is reported once on each later section that reuses it.
-    if (!s.name.empty() && !indexByName.emplace(s.name, s.index).second) {
+    if (!indexByName.emplace(s.name, s.index).second) {
       sink.Report(ErrorCode::DuplicateNames, s.nameLine, Quoted("duplicate: ", s.name));
     }
   }
   if (!haveInit) sink.Report(ErrorCode::NoInitSection, 0);
+  return indexByName;
+}
 
-  // 4. Text that belongs to no section.
-  for (const Piece& p : outside) sink.Report(ErrorCode::UnusedCode, lines[p.line].number);
+// The string literals of a piece: those of its line from the piece's start on.
+struct PieceLiterals {
+  const std::string* first = nullptr;
+  std::size_t count = 0;
+};
+
+PieceLiterals LiteralsOf(const SourceLine& line, const Piece& piece) {
+  std::size_t before = 0;
+  for (std::size_t i = 0; i < piece.begin; ++i) {
+    before += static_cast<unsigned char>(line.text[i]) == text::kLiteralPlaceholder;
+  }
+  if (before >= line.literals.size()) return {};
+  return {line.literals.data() + before, line.literals.size() - before};
+}
+
+// A statement recognised: its row and its compiled text.
+struct Recognised {
+  const CommandRow* row = nullptr;
+  std::string text;
+};
+
+// Recognises one statement and rewrites it into compiled form: the row's
+// opcode byte, the argument list, system variables as references. Nothing
+// when the statement is refused (the error is reported).
+std::optional<Recognised> RecogniseStatement(std::string_view s, const SourceLine& line, PieceLiterals literals,
+                                              CompileErrorSink& sink) {
+  // Bytes that stand for commands and system variables.
+  const auto& reserved = ReservedBytes();
+  for (unsigned char c : s) {
+    if (c == text::kReference) {
+      sink.Report(ErrorCode::InvalidSymbol, line.number);
+      return std::nullopt;
+    }
+    if (reserved[c]) {
+      std::string detail = "symbol: '";
+      detail.push_back(static_cast<char>(c));
+      detail.push_back('\'');
+      sink.Report(ErrorCode::InvalidSymbol, line.number, std::move(detail));
+      return std::nullopt;
+    }
+  }
+
+  StatementMatch match = MatchStatement(s);
+  if (match.failed) {
+    sink.Report(match.error, line.number);
+    return std::nullopt;
+  }
+  const CommandRow& row = CommandTable()[static_cast<std::size_t>(match.row)];
+
+  // A system variable cannot start a statement: it cannot be assigned.
+  std::size_t e = 0;
+  while (e < s.size() && !IsNameDelimiter(static_cast<unsigned char>(s[e]))) ++e;
+  if (e > 0 && SysVarTable::Find(s.substr(0, e))) {
+    sink.Report(ErrorCode::SystemVariable, line.number,
+                Quoted("bad variable: ", text::RestoreLiterals(s, literals.first, literals.count)));
+    return std::nullopt;
+  }
+
+  std::string compiled;
+  compiled.push_back(static_cast<char>(row.opcode));
+  if (match.row == kAssignRow) {
+    std::size_t eq = s.find('=');
+    compiled.push_back('(');
+    compiled.append(s.substr(0, eq));
+    compiled.push_back(',');
+    compiled.append(s.substr(eq + 1));
+    compiled.push_back(')');
+  } else if (row.keyword.back() == '(') {
+    compiled.append(s.substr(row.keyword.size() - 1));
+  } else {
+    compiled.append("()");
+    compiled.append(s.substr(row.keyword.size()));
+  }
+  compiled = ReplaceWords(compiled, [](std::string_view word) -> std::optional<std::string> {
+    std::optional<SysVarId> id = SysVarTable::Find(word);
+    if (!id) return std::nullopt;
+    std::string ref;
+    ref.push_back(static_cast<char>(text::kReference));
+    ref.push_back(static_cast<char>(*id));
+    return ref;
+  });
+  return Recognised{&row, std::move(compiled)};
+}
+
+// Whether anything but blanks follows the last closing parenthesis.
+bool HasTextAfterArguments(std::string_view compiled) {
+  std::size_t close = compiled.rfind(')');
+  if (close == std::string_view::npos) return false;
+  for (std::size_t i = close + 1; i < compiled.size(); ++i) {
+    if (compiled[i] != ' ' && compiled[i] != '\r') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// Each step runs over the whole program before the next, so its errors come
+// together in line order. A fatal error in one step does not stop the later
+// steps: the author sees every problem of the program in one load. Only the
+// assembly of the sections waits for a program without fatal errors, since a
+// program with clashing or missing sections has no sound numbering.
+void RunStructuralPass(std::vector<SourceLine>& lines, Program& program, CompileErrorSink& sink) {
+  if (lines.empty()) {
+    sink.Report(ErrorCode::EmptyFile, 0);
+    return;
+  }
+
+  Layout layout = ReadBraces(lines, sink);
+  const std::unordered_map<std::string, int> indexByName = NameSections(layout.sections, sink);
+
+  // Statement recognition, for every piece inside a section.
+  std::vector<std::optional<Recognised>> compiled(layout.pieces.size());
+  for (std::size_t p = 0; p < layout.pieces.size(); ++p) {
+    const Piece& piece = layout.pieces[p];
+    if (piece.section == kOutside) continue;
+    const SourceLine& line = lines[piece.line];
+    std::string_view s = std::string_view(line.text).substr(piece.begin, piece.end - piece.begin);
+    compiled[p] = RecogniseStatement(s, line, LiteralsOf(line, piece), sink);
+  }
+
+  // Text that belongs to no section.
+  for (const Piece& piece : layout.pieces) {
+    if (piece.section == kOutside) sink.Report(ErrorCode::UnusedCode, lines[piece.line].number);
+  }
+
+  // Nothing but blanks after the argument list.
+  for (std::size_t p = 0; p < layout.pieces.size(); ++p) {
+    if (compiled[p] && HasTextAfterArguments(compiled[p]->text)) {
+      sink.Report(ErrorCode::ExtraCode, lines[layout.pieces[p].line].number);
+      compiled[p].reset();
+    }
+  }
 
   if (sink.HasFatal()) return;
 
-  program.sections.assign(sections.size(), Section{});
+  program.sections.assign(layout.sections.size(), Section{});
   program.deadSection = -1;
-  const auto& reserved = ReservedBytes();
-  const auto& table = CommandTable();
-  for (const SectionInfo& info : sections) {
+  for (const SectionInfo& info : layout.sections) {
     Section& section = program.sections[static_cast<std::size_t>(info.index)];
     section.name = info.name;
     section.index = info.index;
     if (info.name == "dead") program.deadSection = info.index;
-
-    for (const Piece& piece : info.pieces) {
-      const SourceLine& line = lines[piece.line];
-      std::string_view s = std::string_view(line.text).substr(piece.begin, piece.end - piece.begin);
-      std::size_t firstLiteral = 0;
-      for (std::size_t i = 0; i < piece.begin; ++i) {
-        firstLiteral += static_cast<unsigned char>(line.text[i]) == text::kLiteralPlaceholder;
-      }
-      const std::string* literals =
-          firstLiteral < line.literals.size() ? line.literals.data() + firstLiteral : nullptr;
-      const std::size_t literalCount = literals ? line.literals.size() - firstLiteral : 0;
-
-      // 3. Bytes that stand for commands and system variables.
-      bool bad = false;
-      for (unsigned char c : s) {
-        if (c == text::kReference) {
-          sink.Report(ErrorCode::InvalidSymbol, line.number);
-          bad = true;
-          break;
-        }
-        if (reserved[c]) {
-          std::string detail = "symbol: '";
-          detail.push_back(static_cast<char>(c));
-          detail.push_back('\'');
-          sink.Report(ErrorCode::InvalidSymbol, line.number, std::move(detail));
-          bad = true;
-          break;
-        }
-      }
-      if (bad) continue;
-
-      StatementMatch match = MatchStatement(s);
-      if (match.failed) {
-        sink.Report(match.error, line.number);
-        continue;
-      }
-      const CommandRow& row = table[static_cast<std::size_t>(match.row)];
-
-      // A system variable cannot start a statement: it cannot be assigned.
-      {
-        std::size_t e = 0;
-        while (e < s.size() && !IsNameDelimiter(static_cast<unsigned char>(s[e]))) ++e;
-        if (e > 0 && SysVarTable::Find(s.substr(0, e))) {
-          sink.Report(ErrorCode::SystemVariable, line.number,
-                      Quoted("bad variable: ", text::RestoreLiterals(s, literals, literalCount)));
-          continue;
-        }
-      }
-
-      std::string compiled;
-      compiled.push_back(static_cast<char>(row.opcode));
-      if (match.row == kAssignRow) {
-        std::size_t eq = s.find('=');
-        compiled.push_back('(');
-        compiled.append(s.substr(0, eq));
-        compiled.push_back(',');
-        compiled.append(s.substr(eq + 1));
-        compiled.push_back(')');
-      } else if (row.keyword.back() == '(') {
-        compiled.append(s.substr(row.keyword.size() - 1));
-      } else {
-        compiled.append("()");
-        compiled.append(s.substr(row.keyword.size()));
-      }
-      compiled = ReplaceWords(compiled, [](std::string_view word) -> std::optional<std::string> {
-        std::optional<SysVarId> id = SysVarTable::Find(word);
-        if (!id) return std::nullopt;
-        std::string ref;
-        ref.push_back(static_cast<char>(text::kReference));
-        ref.push_back(static_cast<char>(*id));
-        return ref;
-      });
-
-      // 5. Nothing but blanks after the argument list.
-      if (std::size_t close = compiled.rfind(')'); close != std::string::npos) {
-        bool extra = false;
-        for (std::size_t i = close + 1; i < compiled.size(); ++i) {
-          extra = extra || (compiled[i] != ' ' && compiled[i] != '\r');
-        }
-        if (extra) {
-          sink.Report(ErrorCode::ExtraCode, line.number);
-          continue;
-        }
-      }
-
-      // 6, 7. Section names become their index; the literals go back in place.
-      compiled = ReplaceWords(compiled, [&](std::string_view word) -> std::optional<std::string> {
-        auto it = indexByName.find(std::string(word));
-        if (it == indexByName.end()) return std::nullopt;
-        return std::to_string(it->second);
-      });
-
-      // 8.
-      Instruction instruction;
-      instruction.row = &row;
-      instruction.line = line.number;
-      instruction.statement = text::RestoreLiterals(compiled, literals, literalCount);
-      section.instructions.push_back(std::move(instruction));
-    }
+  }
+  for (std::size_t p = 0; p < layout.pieces.size(); ++p) {
+    if (!compiled[p]) continue;
+    const Piece& piece = layout.pieces[p];
+    const SourceLine& line = lines[piece.line];
+    // Section names become their index; the literals go back in place.
+    std::string withIndexes = ReplaceWords(compiled[p]->text, [&](std::string_view word) -> std::optional<std::string> {
+      auto it = indexByName.find(std::string(word));
+      if (it == indexByName.end()) return std::nullopt;
+      return std::to_string(it->second);
+    });
+    const PieceLiterals literals = LiteralsOf(line, piece);
+    Instruction instruction;
+    instruction.row = compiled[p]->row;
+    instruction.line = line.number;
+    instruction.statement = text::RestoreLiterals(withIndexes, literals.first, literals.count);
+    const int index = layout.sections[static_cast<std::size_t>(piece.section)].index;
+    program.sections[static_cast<std::size_t>(index)].instructions.push_back(std::move(instruction));
   }
 }
 

@@ -14,7 +14,9 @@ namespace tw {
 
 // Builds the sections of `program` (instructions carry their whole compiled
 // statement, not yet split into arguments). Runs only over lines that passed
-// the line checks without a fatal error.
+// the line checks without a fatal error. Every check runs over the whole
+// program, one after the other, even after a fatal error, so that one load
+// reports all it can find; the sections are built only when none was fatal.
 void RunStructuralPass(std::vector<SourceLine>& lines, Program& program, CompileErrorSink& sink);
 
 // The row a statement starts with, found as the loader does. Exposed for tests.

@@ -159,6 +159,72 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"break inside if only", InInit("if(1)\nbreak\nendif"), ErrorCode::MisplacedBreak, 4},
         ErrorCase{"next outside loop", InInit("next"), ErrorCode::MisplacedContinue, 3}));
 
+// A program with several faults: the whole list the load reports, in order.
+struct ErrorListCase {
+  const char* what;
+  std::string source;
+  std::vector<std::pair<ErrorCode, std::uint32_t>> errors;  // code and line
+};
+
+class LoaderErrorLists : public ::testing::TestWithParam<ErrorListCase> {};
+
+TEST_P(LoaderErrorLists, ReportsEveryErrorInStepOrder) {
+  const ErrorListCase& c = GetParam();
+  auto l = Load(c.source);
+  std::vector<std::pair<ErrorCode, std::uint32_t>> got;
+  for (const ErrorRecord& r : l->sink.Records()) got.emplace_back(r.Code(), r.Line());
+  EXPECT_EQ(got, c.errors) << c.what << "\ngot:\n" << Records(l->sink);
+  EXPECT_FALSE(l->ok) << c.what;
+}
+
+using EC = ErrorCode;
+
+INSTANTIATE_TEST_SUITE_P(
+    MultipleFaults, LoaderErrorLists,
+    ::testing::Values(
+        // Names, then statements, then text outside the sections.
+        ErrorListCase{"duplicate section, bad statement, stray text",
+                      "# a robot with errors\ninit {\nif(a=b)\nendif\n}\nfoo {\n}\n\nfoo {\n}\nz = 1\n",
+                      {{EC::DuplicateNames, 9}, {EC::InvalidAssignment, 3}, {EC::UnusedCode, 11}}},
+        ErrorListCase{"sections left open, statements still checked",
+                      "init{\nfoo\nmain{\nx=getrandom(1)\n",
+                      {{EC::NoCloseBrace, 1}, {EC::NoCloseBrace, 3}, {EC::NoOperation, 2}, {EC::CommandUse, 4}}},
+        ErrorListCase{"three braces on one line", "init{x{y{\n",
+                      {{EC::NoCloseBrace, 1}, {EC::NoCloseBrace, 1}, {EC::NoCloseBrace, 1}}},
+        ErrorListCase{"closing brace first",
+                      "}\ninit{\nif(a=b)\n}\njunk\n",
+                      {{EC::NoOpenBrace, 1}, {EC::InvalidAssignment, 3}, {EC::UnusedCode, 5}}},
+        // An unnamed brace inside an open section: the brace errors, then the name.
+        ErrorListCase{"brace inside a section",
+                      "init{\nx=1\n{\n}\n}\n",
+                      {{EC::NoCloseBrace, 1}, {EC::NoOpenBrace, 5}, {EC::NoSectionName, 3}}},
+        ErrorListCase{"braces without names and no init", "{\n}\n{\nahead(1)\n}\n",
+                      {{EC::NoSectionName, 1}, {EC::NoSectionName, 3}, {EC::NoInitSection, 0}}},
+        ErrorListCase{"no braces at all", "ahead(5)\nx=1\n",
+                      {{EC::NoSections, 0}, {EC::NoInitSection, 0}, {EC::UnusedCode, 1}, {EC::UnusedCode, 2}}},
+        // Each step over the whole program, so a later step's error on an
+        // earlier line comes after.
+        ErrorListCase{"every structural step once",
+                      "init{\nnext+1\nstop\n}\nenergy{\nenergy=5\n}\ninit{\n}\nstray\n",
+                      {{EC::InvalidSection, 5},
+                       {EC::DuplicateNames, 8},
+                       {EC::NoOperation, 3},
+                       {EC::SystemVariable, 6},
+                       {EC::UnusedCode, 10},
+                       {EC::ExtraCode, 2}}},
+        ErrorListCase{"reserved bytes and two commands",
+                      "init{\nx=a\xE9\nif(while(1))\nx=a\x8A\n}\n",
+                      {{EC::InvalidSymbol, 2}, {EC::MultipleCommands, 3}, {EC::InvalidSymbol, 4}}},
+        // A fatal line error skips the structure; a fatal structural error
+        // skips the binding.
+        ErrorListCase{"line errors only", "init{\nprint(\"abc)\nfoo\nx=a[1\n",
+                      {{EC::MismatchingQuotes, 2}, {EC::MismatchedSubscriptBrackets, 4}}},
+        ErrorListCase{"no binding after a structural error", "init{\nahead(1,2)\n}\nmain{\n",
+                      {{EC::NoCloseBrace, 4}}},
+        // The binding goes by section index: init first, wherever it stands.
+        ErrorListCase{"binding errors of every section", "a{\nahead(1,2)\nsetaccel(1)\n}\ninit{\nmin(1)\n}\n",
+                      {{EC::MissingParameters, 6}, {EC::ExtraParameters, 2}, {EC::SetAccelUsed, 3}}}));
+
 TEST(LoaderWarnings, WarningsAndInformationDoNotFailTheLoad) {
   for (const char* body : {"_x = 5", "setaccel(2)"}) {
     auto l = Load(InInit(body));
