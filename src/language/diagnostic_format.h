@@ -3,7 +3,9 @@
 //   crusher.prg:12: error: Invalid assignment [40090]: detail
 //   Crusher: 40: warning: Unknown variable [45005]
 // The kind word is "error" for fatal, "warning" for warnings and "note" for
-// information; the detail, when present, is flattened to one line.
+// information; the detail, when present, is flattened to one line, and any
+// other control character (in a file or robot name too) is escaped
+// (language/escaped_text.h) so that nothing in the line acts on a terminal.
 
 #include <string>
 #include <string_view>
