@@ -68,6 +68,22 @@ bool AllNumbers(const std::vector<std::string>& fields, std::size_t from) {
   return true;
 }
 
+// Reads "____Robots,N" at line i and the N robot lines after it (name,
+// version, author, file, then numbers: points and N place counts in the
+// score log, the id in the statistics log). Empty when all is there, else
+// what was expected.
+std::string RobotLines(const std::vector<std::string>& lines, std::size_t& i, bool withPlaces) {
+  if (i == lines.size() || !lines[i].starts_with("____Robots,") || !IsNumber(lines[i].substr(11)))
+    return "the robot count";
+  const std::size_t n = std::stoul(lines[i++].substr(11));
+  const std::size_t fields = 5 + (withPlaces ? n : 0);
+  for (std::size_t k = 0; k < n; ++k, ++i) {
+    if (i == lines.size() || Fields(lines[i]).size() != fields || !AllNumbers(Fields(lines[i]), 4))
+      return "a robot line of " + std::to_string(fields) + " fields";
+  }
+  return {};
+}
+
 // Whether the score log is nothing but whole blocks, each line where the
 // format puts it with its number of fields; `blocks` counts them.
 ::testing::AssertionResult WholeScoreBlocks(const std::string& log, int& blocks) {
@@ -99,14 +115,7 @@ bool AllNumbers(const std::vector<std::string>& fields, std::size_t from) {
       if (f.size() != 2 || f[0] != key || !IsNumber(f[1])) return fail(key);
       ++i;
     }
-    if (i == lines.size() || !lines[i].starts_with("____Robots,") || !IsNumber(lines[i].substr(11)))
-      return fail("the robot count");
-    const std::size_t n = std::stoul(lines[i++].substr(11));
-    for (std::size_t k = 0; k < n; ++k, ++i) {
-      if (i == lines.size()) return fail("a robot");
-      const std::vector<std::string> f = Fields(lines[i]);
-      if (f.size() != 5 + n || !AllNumbers(f, 4)) return fail("a robot with " + std::to_string(5 + n) + " fields");
-    }
+    if (const std::string expected = RobotLines(lines, i, true); !expected.empty()) return fail(expected);
     if (i < lines.size() && lines[i].starts_with("____Teams,")) {
       if (!IsNumber(lines[i].substr(10))) return fail("the team count");
       const std::size_t teams = std::stoul(lines[i++].substr(10));
@@ -137,14 +146,7 @@ bool AllNumbers(const std::vector<std::string>& fields, std::size_t from) {
   while (i < lines.size()) {
     if (lines[i] == std::string(79, '=')) {
       ++i;
-      if (i == lines.size() || !lines[i].starts_with("____Robots,") || !IsNumber(lines[i].substr(11)))
-        return fail("the robot count");
-      const std::size_t n = std::stoul(lines[i++].substr(11));
-      for (std::size_t k = 0; k < n; ++k, ++i) {
-        if (i == lines.size()) return fail("a robot");
-        const std::vector<std::string> f = Fields(lines[i]);
-        if (f.size() != 5 || !IsNumber(f[4])) return fail("a robot with 5 fields");
-      }
+      if (const std::string expected = RobotLines(lines, i, false); !expected.empty()) return fail(expected);
       if (i == lines.size() || !lines[i].starts_with("game,id,")) return fail("the column line");
       columns = Fields(lines[i++]).size();
       ++headers;
