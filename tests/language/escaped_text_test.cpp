@@ -16,7 +16,8 @@ TEST(EscapedText, ControlCharactersBecomeVisibleEscapesAndOtherTextStays) {
   const Case cases[] = {
       {"Crusher", "Crusher", "Crusher"},
       // Backslashes and UTF-8 text (a no-break space, an accented letter) stay.
-      {"C:\\bots\\voil\xC3\xA0\xC2\xA0.prg", "C:\\bots\\voil\xC3\xA0\xC2\xA0.prg", "C:\\bots\\voil\xC3\xA0\xC2\xA0.prg"},
+      {"C:\\bots\\voil\xC3\xA0\xC2\xA0.prg", "C:\\bots\\voil\xC3\xA0\xC2\xA0.prg",
+       "C:\\bots\\voil\xC3\xA0\xC2\xA0.prg"},
       {"evil\nbot", "evil\\nbot", "evil\nbot"},
       {"a\r\n\tb", "a\\r\\n\\tb", "a\\r\n\tb"},
       {"\x1b[2J\x07", "\\x1B[2J\\x07", "\\x1B[2J\\x07"},

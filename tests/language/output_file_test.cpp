@@ -96,7 +96,7 @@ TEST(OutputFile, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
   EXPECT_EQ(Entries(folder.Path()), device ? 4 : 3);
 }
 
-TEST(OutputFile, AMissingFolderIsAnOpenFailureAndTheOldFileSurvivesAFailedReplace) {
+TEST(OutputFile, AMissingFolderIsAnOpenFailureThatLeavesNothingBehind) {
   TempFolder folder;
   for (const OutputResult& r : {ReplaceFile(folder / "no/scores.txt", "x"), AppendBlock(folder / "no/scores.txt", "x"),
                                 CheckOutputFile(folder / "no/scores.txt")}) {

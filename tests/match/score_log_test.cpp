@@ -82,7 +82,8 @@ TEST(ScoreLog, ControlCharactersInTextsKeepTheLayout) {
   const std::string text = ScoreBlockText(r);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(plain.begin(), plain.end(), '\n') + 2);
   for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
-  EXPECT_EQ(text.substr(0, text.find('\n')), "==========================Cup\\nlastgame  [4 of 4]==========================");
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "==========================Cup\\nlastgame  [4 of 4]==========================");
   const std::string robots = text.substr(text.find("____Robots,3\n"));
   EXPECT_EQ(robots,
             "____Robots,3\n"
