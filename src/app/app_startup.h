@@ -29,6 +29,9 @@ class TournamentRunner;
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitCommandLineError = 2;
+// The match was played but its results could not all be recorded: a log that
+// was due could not be opened or written (its message went to standard error).
+inline constexpr int kExitNotRecorded = 3;
 // A shutdown signal ends the run in order with 128 + the signal's number, the
 // status a shell reports for a program that the signal ended.
 inline constexpr int kExitSignalBase = 128;

@@ -15,6 +15,7 @@
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
+#include "language/escaped_text.h"
 #include "language/interpreter_settings.h"
 #include "match/match_dialogs.h"
 #include "match/match_doc.h"
@@ -61,11 +62,18 @@ InterpreterSettings InterpreterSettingsFrom(const AppSettings& s) {
   return settings;
 }
 
-bool IsSavedMatchPath(const std::filesystem::path& path) {
+std::string LowerExtension(const std::filesystem::path& path) {
   std::string ext = path.extension().string();
   for (char& c : ext)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext == ".mch";
+  return ext;
+}
+
+bool IsSavedMatchPath(const std::filesystem::path& path) { return LowerExtension(path) == ".mch"; }
+
+bool IsRobotProgramPath(const std::filesystem::path& path) {
+  const std::string ext = LowerExtension(path);
+  return ext == ".prg" || ext == ".dst";
 }
 
 // The default logs live in the data folder, which is made when first needed.
@@ -83,19 +91,36 @@ bool OpenMatchFile(MatchDoc& doc, const std::string& file, StartupUi& ui) {
   if (IsSavedMatchPath(file)) return OpenMatch(doc, file, errors) && !doc.allRobots().empty();
   const LoadListOpening opening = OpenLoadList(doc, file, errors);
   if (opening.arenaFull) ui.ShowMessage(kArenaFullMessage, kArenaFullCaption);
+  // A robot program given where a load list belongs fails as XML; say what
+  // was meant to happen instead.
+  if (!opening.started && IsRobotProgramPath(file)) {
+    std::cerr << EscapeControls(file + ": note: a robot program is not a load list; to play robots directly: "
+                                       "tarnwick-tool run " + file + " ...")
+              << '\n';
+  }
   return opening.started;
 }
 
 // Steps the match to its end with no waiting. A shutdown signal closes the
-// document, which ends a running match as aborted.
-void PlayToTheEnd(MatchDoc& doc) {
+// document, which ends a running match as aborted; false then.
+bool PlayToTheEnd(MatchDoc& doc) {
   for (;;) {
     if (ShutdownRequested()) {
       doc.DeleteContents();
-      return;
+      return false;
     }
-    if (doc.Step() & StepMatchOver) return;
+    if (doc.Step() & StepMatchOver) return true;
   }
+}
+
+// The line that ends a run played to its end:
+//   Match "Short" played; score log /data/scores.txt, statistics log /data/stats.txt
+//   Match "Short" played; no log written
+std::string RunSummary(const std::string& name, const std::vector<std::string>& logs) {
+  std::string line = "Match \"" + name + "\" played; ";
+  if (logs.empty()) return line + "no log written";
+  for (std::size_t i = 0; i < logs.size(); ++i) line += (i == 0 ? "" : ", ") + logs[i];
+  return line;
 }
 
 }  // namespace
@@ -130,8 +155,16 @@ int MatchTournamentRunner::Play(const TournamentRequest& request) {
   MatchDoc doc(environment);
   doc.AddListener(&statisticsHook);
   if (!OpenMatchFile(doc, request.file, request.ui)) return kExitFailure;
-  PlayToTheEnd(doc);
-  return kExitSuccess;
+  const bool played = PlayToTheEnd(doc);
+  // Results that were due and could not be recorded make the run a failure.
+  const bool scoreFailed = doc.scoreLogOutcome() == ScoreLogOutcome::Failed;
+  const int status = scoreFailed || statistics.any_failed() ? kExitNotRecorded : kExitSuccess;
+  if (!played) return status;
+  std::vector<std::string> logs;
+  if (doc.scoreLogOutcome() == ScoreLogOutcome::Written) logs.push_back("score log " + environment.scoreLog.file);
+  if (statistics.any_written()) logs.push_back("statistics log " + statsSettings.file);
+  request.ui.ShowRunSummary(RunSummary(doc.state().rules.name, logs));
+  return status;
 }
 
 }  // namespace tw

@@ -13,6 +13,7 @@
 
 #include "app/settings_file.h"
 #include "app/user_folders.h"
+#include "language/output_file.h"
 
 namespace tw {
 
@@ -262,30 +263,9 @@ void FileSettingsStore::Refresh(SettingsTree& tree) {
 void FileSettingsStore::Commit(const SettingsTree& tree) {
   std::error_code ec;
   std::filesystem::create_directories(file_.parent_path(), ec);
-  std::string tmpl = file_.string() + ".XXXXXX";
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return;
-  std::string text = FormatSettingsFile(tree);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(tmpl.c_str(), file_.c_str()) != 0) {
-    unlink(tmpl.c_str());
-    return;
-  }
-  // The rename itself must reach the disk too, or a crash could bring back
-  // the old file after the game believed the new one was saved.
-  int dir = open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  // The settings are the user's alone, as a new file; a store that cannot be
+  // written loses the values silently, as a registry would.
+  if (!ReplaceFile(file_, FormatSettingsFile(tree), 0600)) return;
   loaded_ = Stamp();
 }
 

@@ -151,9 +151,10 @@ class StderrSettingsProblemReporter : public SettingsProblemReporter {
 };
 
 // The store kept in one text file (format in settings_file.h). Writes replace
-// the file atomically: the new contents go to a temporary file in the same
-// folder, which is flushed to disk and then renamed over the old one, so a
-// crash leaves either the old or the new store, never a mix. A damaged file
+// the file atomically (language/output_file.h): the new contents go to a
+// temporary file beside the real file (a symbolic link is followed and kept),
+// which is flushed to disk and then renamed over the old one, so a crash
+// leaves either the old or the new store, never a mix. A damaged file
 // is reported once and read as empty; the next write replaces it.
 class FileSettingsStore : public SettingsStore {
  public:

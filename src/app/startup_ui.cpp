@@ -3,19 +3,26 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "language/escaped_text.h"
+
 namespace tw {
 
 void HeadlessStartupUi::ShowHelp(std::string_view text, std::string_view) {
-  out_ << text;
+  out_ << EscapeControlsKeepingLayout(text);
   if (!text.empty() && text.back() != '\n') out_ << '\n';
   out_.flush();
 }
 
 void HeadlessStartupUi::ShowMessage(std::string_view text, std::string_view caption) {
-  if (!caption.empty()) err_ << caption << ": ";
-  err_ << text;
+  if (!caption.empty()) err_ << EscapeControls(caption) << ": ";
+  err_ << EscapeControlsKeepingLayout(text);
   if (text.empty() || text.back() != '\n') err_ << '\n';
   err_.flush();
+}
+
+void HeadlessStartupUi::ShowRunSummary(std::string_view line) {
+  out_ << EscapeControls(line) << '\n';
+  out_.flush();
 }
 
 bool DisplayAvailable() {

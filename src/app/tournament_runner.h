@@ -28,9 +28,12 @@ struct TournamentRequest {
 class TournamentRunner {
  public:
   virtual ~TournamentRunner() = default;
-  // The exit status of the run: 0 when the match was played (also when a
-  // shutdown signal ended it early), 1 when the file could not be opened; the
-  // errors have been reported through the request's ui then.
+  // The exit status of the run: 0 when the match was played and every log
+  // that was due was written (also when a shutdown signal ended it early), 1
+  // when the file could not be opened, 3 (kExitNotRecorded) when a log could
+  // not be written; the errors have been reported through the request's ui
+  // then. A match played to its end is summed up in one line through
+  // ShowRunSummary: its name and the logs written.
   virtual int Play(const TournamentRequest& request) = 0;
 };
 

@@ -1,13 +1,9 @@
 #include "files/xml_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "files/schema_resources.h"
+#include "language/output_file.h"
 
 namespace tw {
 namespace {
@@ -20,29 +16,6 @@ const XmlSchema* DeclaredSchema(std::string_view ns) {
   for (std::string_view name : {kListSchemaName, kMatchSchemaName, kStyleSchemaName})
     if (Contains(ns, name)) return SchemaResource(name);
   return nullptr;
-}
-
-bool WriteAtomically(const std::filesystem::path& path, std::string_view text) {
-  std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  // mkostemp makes the file private; a saved file gets the usual rights.
-  ok = ok && fchmod(fd, 0644) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(tmpl.c_str(), path.c_str()) != 0) {
-    unlink(tmpl.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -132,8 +105,8 @@ bool BuildXmlDocument(XmlWriter& writer, CompileErrorSink& sink, XmlDocument& do
 bool SaveXmlFile(const std::filesystem::path& path, XmlWriter& writer, CompileErrorSink& sink) {
   XmlDocument document;
   if (!BuildXmlDocument(writer, sink, document)) return false;
-  if (!WriteAtomically(path, document.ToText())) {
-    sink.Report(ErrorCode::MatchSaveFailed, 0);
+  if (const OutputResult written = ReplaceFile(path, document.ToText()); !written) {
+    sink.Report(ErrorCode::MatchSaveFailed, 0, written.Reason());
     return false;
   }
   return true;

@@ -81,9 +81,11 @@ bool LoadXmlFile(const std::filesystem::path& path, XmlReader& reader, CompileEr
 bool LoadXmlDocument(std::string_view text, const std::filesystem::path& path, XmlReader& reader,
                      CompileErrorSink& sink);
 
-// Writes the file in place of any old one: the text goes to a temporary file
-// in the same folder that is renamed over the old file once it is complete,
-// so a failed save leaves the old file as it was.
+// Writes the file in place of any old one (language/output_file.h): the text
+// goes to a temporary file beside the real target (a symbolic link is
+// followed and kept) that is renamed over the old file once it is complete,
+// so a failed save leaves the old file as it was; a target that is not a
+// regular file (a device, a FIFO, a folder) is refused.
 bool SaveXmlFile(const std::filesystem::path& path, XmlWriter& writer, CompileErrorSink& sink);
 // Builds the document without writing it (tests and tools).
 bool BuildXmlDocument(XmlWriter& writer, CompileErrorSink& sink, XmlDocument& document);

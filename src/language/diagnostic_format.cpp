@@ -1,5 +1,7 @@
 #include "language/diagnostic_format.h"
 
+#include "language/escaped_text.h"
+
 namespace tw {
 namespace {
 
@@ -45,7 +47,7 @@ std::string FormatDiagnostic(std::string_view path, const ErrorRecord& record) {
   out += std::to_string(record.Line());
   out += ": ";
   AppendBody(out, record);
-  return out;
+  return EscapeControls(out);
 }
 
 std::string FormatExplanation(std::string_view path, const ErrorRecord& record) {
@@ -63,7 +65,7 @@ std::string FormatRobotDiagnostic(std::string_view robot_name, const ErrorRecord
   out += std::to_string(record.Line());
   out += ": ";
   AppendBody(out, record);
-  return out;
+  return EscapeControls(out);
 }
 
 }  // namespace tw

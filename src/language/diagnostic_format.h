@@ -4,7 +4,9 @@
 //   Crusher: 40: warning: Unknown variable [45005]
 //   crusher.prg:12: note: The specified line contains an invalid assignment...
 // The kind word is "error" for fatal, "warning" for warnings and "note" for
-// information; the detail, when present, is flattened to one line.
+// information; the detail, when present, is flattened to one line, and any
+// other control character (in a file or robot name too) is escaped
+// (language/escaped_text.h) so that nothing in the line acts on a terminal.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // The game executable: start-up, the command line, tournament runs, exit.
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 int main(int argc, char** argv) {
   // First of all, so that a signal at any later moment ends the run in order.
   tw::InstallShutdownSignals();
+  // A file-size limit then makes a write fail (EFBIG), reported like a full
+  // disk, instead of killing the run with its settings left in use.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   const std::vector<std::string> params(argv + 1, argv + argc);
   tw::HeadlessStartupUi ui(std::cout, std::cerr);

@@ -11,7 +11,10 @@ void FirstGameDump::GameEnding(MatchDoc& match) {
   DumpOptions options = options_;
   for (const Robot* robot : match.allRobots()) {
     // A file that cannot be opened has been reported; the others would fail alike.
-    if (!SaveDump(*robot, options, info, dialogs_)) return;
+    if (!SaveDump(*robot, options, info, dialogs_)) {
+      failed_ = true;
+      return;
+    }
     // Overwriting means the file starts afresh with this dump, not that each
     // robot replaces the one before.
     options.overwrite = false;

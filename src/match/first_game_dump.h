@@ -15,11 +15,14 @@ class FirstGameDump final : public MatchListener {
 
   void GameEnding(MatchDoc& match) override;
   bool written() const { return written_; }
+  // The dump was due and could not be written (the dialogs were told).
+  bool failed() const { return failed_; }
 
  private:
   DumpOptions options_;
   MatchDialogs& dialogs_;
   bool written_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace tw

@@ -86,7 +86,11 @@ void MatchDoc::EndMatch() {
   // 2. The statistics log writes its last rows here.
   Notify([&](MatchListener& l) { l.MatchEnding(*this); });
   // 3.
-  if (ShouldLogScore(env_.scoreLog, s.started, s.aborted)) AppendScoreLog(env_.scoreLog, MakeScoreRecord(), *dialogs_);
+  scoreLogOutcome_ = ScoreLogOutcome::NotDue;
+  if (ShouldLogScore(env_.scoreLog, s.started, s.aborted)) {
+    scoreLogOutcome_ = AppendScoreLog(env_.scoreLog, MakeScoreRecord(), *dialogs_) ? ScoreLogOutcome::Written
+                                                                                     : ScoreLogOutcome::Failed;
+  }
   // 4.
   s.game = 0;
   SetTitle(s.rules.name + (s.aborted ? "  [Aborted]" : "  [Done]"));

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "language/escaped_text.h"
+
 namespace tw {
 
 void HeadlessMatchDialogs::Notice(const std::string& text, const std::string& caption) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  // A file name in the text may hold anything; its line breaks are the box's.
+  std::fprintf(stderr, "%s: %s\n", EscapeControls(caption).c_str(), EscapeControlsKeepingLayout(text).c_str());
 }
 
 }  // namespace tw

@@ -21,7 +21,7 @@ class MatchDialogs {
 };
 
 // Nobody to ask: placement questions are cancelled, notices go to standard
-// error.
+// error (control characters other than line feeds and tabs escaped).
 class HeadlessMatchDialogs final : public MatchDialogs {
  public:
   bool AskRetryPlacement(const std::string&, const std::string&) override { return false; }

@@ -141,6 +141,9 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
   // ---- Logs ----------------------------------------------------------------
   // The score log's record of the match as it stands (end time: now).
   ScoreRecord MakeScoreRecord();
+  // Whether the end of the last match wrote the score log, failed to, or had
+  // nothing to write (a tournament run's exit status tells the difference).
+  ScoreLogOutcome scoreLogOutcome() const { return scoreLogOutcome_; }
   void AddListener(MatchListener* listener);
   void RemoveListener(MatchListener* listener);
 
@@ -224,6 +227,7 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
   std::vector<std::unique_ptr<ArenaObject>> initialObjects_;
   std::vector<Robot*> ranking_;
   std::vector<MatchListener*> listeners_;
+  ScoreLogOutcome scoreLogOutcome_ = ScoreLogOutcome::NotDue;
 };
 
 }  // namespace tw

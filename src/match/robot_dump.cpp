@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include "arena/arena_object.h"
 #include "arena/robot.h"
 #include "arena/variable_visitor.h"
 #include "language/c_runtime.h"
+#include "language/escaped_text.h"
 #include "language/name_table.h"
+#include "language/output_file.h"
 #include "language/sys_var_object.h"
 #include "language/variable.h"
 #include "language/variable_walk.h"
@@ -27,7 +28,8 @@ std::string NumberText(double v) { return FormatG(v); }
 // The text of a structured value's own line: its string, else its number.
 std::string ScalarText(const Value& v) { return v.IsString() ? std::string(v.Text()) : NumberText(v.AsNumber()); }
 
-// Writes one category of an object's variables as lines. Nested elements and
+// Writes one category of an object's variables as lines, names and values
+// with their control characters escaped so that each stays on its line. Nested elements and
 // properties are written depth first under their whole path, which is built
 // in one buffer and cut back after each branch.
 class DumpVisitor final : public VariableVisitor {
@@ -58,13 +60,14 @@ class DumpVisitor final : public VariableVisitor {
 
  private:
   void Line(std::size_t indent, std::string_view value) {
+    const std::string name = EscapeControls(path_);
     if (delimited_) {
-      out_ << path_ << ',' << value << '\n';
+      out_ << name << ',' << EscapeControls(value) << '\n';
       return;
     }
-    const std::size_t used = indent + path_.size();
+    const std::size_t used = indent + name.size();
     const std::size_t dots = used >= kValueColumn - 1 ? 1 : kValueColumn - used;
-    out_ << std::string(indent, ' ') << path_ << std::string(dots, '.') << value << '\n';
+    out_ << std::string(indent, ' ') << name << std::string(dots, '.') << EscapeControls(value) << '\n';
   }
 
   void Walk(const Variable& root, std::size_t indent) {
@@ -136,10 +139,6 @@ void ReportOpenFailure(MatchDialogs& dialogs, const std::string& file, std::stri
   dialogs.Warning(" Can not open file:\n\n" + file + "\n\n" + std::string(tail), caption);
 }
 
-std::ios::openmode ModeOf(const DumpOptions& options) {
-  return std::ios::binary | (options.overwrite ? std::ios::trunc : std::ios::app);
-}
-
 }  // namespace
 
 std::string DumpTitleLine(std::string_view name) {
@@ -161,9 +160,9 @@ bool DumpSelectsAnything(const ArenaObject& object, const DumpOptions& o) {
 
 void WriteDump(std::ostream& out, const ArenaObject& object, const DumpOptions& o, const DumpMatchInfo& match,
                std::string_view time) {
-  out << DumpTitleLine(object.Name());
+  out << DumpTitleLine(EscapeControls(object.Name()));
   const int g = match.game != 0 ? match.game : match.games;
-  out << "\nMatch: [" << match.name << "] at [" << g << " of " << match.games << "] games\n";
+  out << "\nMatch: [" << EscapeControls(match.name) << "] at [" << g << " of " << match.games << "] games\n";
   out << " Time: " << time << "\n";
   if (o.systemVariables) WriteSection(out, object, "System Vars", VariableVisitor::kSystemVariables, o.delimited);
   if (const auto* robot = dynamic_cast<const Robot*>(&object)) {
@@ -171,7 +170,7 @@ void WriteDump(std::ostream& out, const ArenaObject& object, const DumpOptions& 
     if (o.storedVariables) WriteSection(out, object, "Stored Vars", VariableVisitor::kSecondGroup, o.delimited);
     if (o.printOutput) {
       out << "\n------ Print Output ------\n";
-      for (const std::string& line : robot->interpreter().Output()) out << line << '\n';
+      for (const std::string& line : robot->interpreter().Output()) out << EscapeControls(line) << '\n';
     }
     if (o.errors) {
       out << "\n------ Error Output ------\n";
@@ -192,18 +191,15 @@ std::string DumpText(const ArenaObject& object, const DumpOptions& options, cons
 bool SaveDump(const ArenaObject& object, const DumpOptions& options, const DumpMatchInfo& match,
               MatchDialogs& dialogs) {
   if (!DumpSelectsAnything(object, options)) return true;
-  std::ofstream file(options.file, ModeOf(options));
-  if (!file) {
-    ReportOpenFailure(dialogs, options.file, "No data was saved.", "Error During Write");
-    return false;
-  }
-  WriteDump(file, object, options, match, CtimeText(std::time(nullptr)));
-  return true;
+  const std::string text = DumpText(object, options, match, CtimeText(std::time(nullptr)));
+  if (options.overwrite ? ReplaceFile(options.file, text) : AppendBlock(options.file, text)) return true;
+  // The dump is written whole or not at all, so a failed write saved nothing either.
+  ReportOpenFailure(dialogs, options.file, "No data was saved.", "Error During Write");
+  return false;
 }
 
 bool TestOpenDumpFile(const DumpOptions& options, MatchDialogs& dialogs) {
-  std::ofstream file(options.file, ModeOf(options));
-  if (file) return true;
+  if (CheckOutputFile(options.file)) return true;
   ReportOpenFailure(dialogs, options.file, "File name is invalid or read-only", "Invalid File Name");
   return false;
 }

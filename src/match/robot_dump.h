@@ -38,7 +38,9 @@ struct DumpMatchInfo {
 
 // The dump of `object` exactly as it goes into the file, with `time` the
 // ctime text of the moment (24 characters; the line feed is added). Only the
-// system variables are written for an object that is not a robot.
+// system variables are written for an object that is not a robot. Control
+// characters in names, values and printed lines are escaped
+// (language/escaped_text.h), so that each stays on its line.
 void WriteDump(std::ostream& out, const ArenaObject& object, const DumpOptions& options,
                const DumpMatchInfo& match, std::string_view time);
 std::string DumpText(const ArenaObject& object, const DumpOptions& options, const DumpMatchInfo& match,
@@ -47,16 +49,17 @@ std::string DumpText(const ArenaObject& object, const DumpOptions& options, cons
 // Whether the options select anything to write for this object.
 bool DumpSelectsAnything(const ArenaObject& object, const DumpOptions& options);
 
-// Opens the file (truncating when overwrite is chosen, appending otherwise)
-// and writes the dump with the current local time. Nothing happens when no
-// section is selected. When the file cannot be opened, dialogs get " Can not
-// open file: ... No data was saved." and false is returned; write errors after
-// that are not reported.
+// Writes the dump with the current local time, replacing the file when
+// overwrite is chosen and appending to it otherwise, whole or not at all
+// (language/output_file.h). Nothing happens when no section is selected. When
+// the file cannot be opened or written, dialogs get " Can not open file: ...
+// No data was saved." and false is returned.
 bool SaveDump(const ArenaObject& object, const DumpOptions& options, const DumpMatchInfo& match,
               MatchDialogs& dialogs);
 
-// The dialog's test of the chosen file on confirming: opened once in the
-// chosen mode. False after telling dialogs " Can not open file: ... File name
+// The dialog's test of the chosen file on confirming: opened for appending,
+// which creates a missing file and never truncates one (overwriting happens
+// when the dump is written), and a regular file. False after telling dialogs " Can not open file: ... File name
 // is invalid or read-only".
 bool TestOpenDumpFile(const DumpOptions& options, MatchDialogs& dialogs);
 

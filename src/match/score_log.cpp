@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "language/escaped_text.h"
+#include "language/output_file.h"
+#include "match/log_file_check.h"
 #include "match/match_dialogs.h"
 
 namespace tw {
@@ -22,15 +24,18 @@ void SortByMatchPoints(std::vector<ScoreRobotLine>& robots) {
 
 void WriteScoreBlock(std::ostream& out, const ScoreRecord& r) {
   const MatchRules& m = r.rules;
-  out << "==========================" << m.name << "  [" << r.game << " of " << m.games << "]"
+  // Every text field is escaped: a line break in a name or path would forge
+  // a line of the block.
+  const std::string name = EscapeControls(m.name);
+  out << "==========================" << name << "  [" << r.game << " of " << m.games << "]"
       << "==========================\n";
-  out << "matchname," << m.name << "\n";
+  out << "matchname," << name << "\n";
   out << "start," << r.startTime;
   out << "end," << r.endTime;
   out << "lastgame," << r.game << "\n";
   out << "totalgames," << m.games << "\n";
   out << "appversion," << kProductVersionNumber << "\n";
-  out << "matchname," << m.name << "\n";
+  out << "matchname," << name << "\n";
   out << "width," << Round(m.width) << "\n";
   out << "height," << Round(m.height) << "\n";
   out << "zerostartheading," << (m.zeroStartHeading ? 1 : 0) << "\n";
@@ -53,8 +58,8 @@ void WriteScoreBlock(std::ostream& out, const ScoreRecord& r) {
   const std::size_t n = r.robots.size();
   out << "____Robots," << n << "\n";
   for (const ScoreRobotLine& robot : r.robots) {
-    out << robot.displayName << "," << robot.version << "," << robot.author << "," << robot.filePath << ","
-        << robot.matchPoints;
+    out << EscapeControls(robot.displayName) << "," << EscapeControls(robot.version) << ","
+        << EscapeControls(robot.author) << "," << EscapeControls(robot.filePath) << "," << robot.matchPoints;
     for (std::size_t k = 0; k < n; ++k) out << "," << (k < robot.places.size() ? robot.places[k] : 0);
     out << "\n";
   }
@@ -74,8 +79,8 @@ void WriteScoreBlock(std::ostream& out, const ScoreRecord& r) {
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TeamRow& a, const TeamRow& b) { return a.score > b.score; });
     for (const TeamRow& row : rows) {
-      out << row.team->name << "," << row.score << "," << row.team->members.size();
-      for (const ScoreTeamMember& member : row.team->members) out << "," << member.displayName;
+      out << EscapeControls(row.team->name) << "," << row.score << "," << row.team->members.size();
+      for (const ScoreTeamMember& member : row.team->members) out << "," << EscapeControls(member.displayName);
       out << "\n";
     }
   }
@@ -93,14 +98,12 @@ bool ShouldLogScore(const ScoreLogSettings& settings, bool started, bool aborted
 }
 
 bool AppendScoreLog(const ScoreLogSettings& settings, const ScoreRecord& record, MatchDialogs& dialogs) {
-  std::ofstream file(settings.file, std::ios::binary | (settings.append ? std::ios::app : std::ios::trunc));
-  if (!file) {
-    dialogs.Notice("Could not open score log:\n\n" + settings.file + "\n\nFile is invalid or read-only",
-                   "Score not logged");
-    return false;
-  }
-  WriteScoreBlock(file, record);
-  return true;
+  const std::string block = ScoreBlockText(record);
+  const OutputResult written =
+      settings.append ? AppendBlock(settings.file, block) : ReplaceFile(settings.file, block);
+  if (written) return true;
+  dialogs.Notice(LogFailureText("score log", settings.file, written), "Score not logged");
+  return false;
 }
 
 }  // namespace tw

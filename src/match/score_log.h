@@ -59,16 +59,23 @@ struct ScoreRecord {
 // Equal points keep their order.
 void SortByMatchPoints(std::vector<ScoreRobotLine>& robots);
 
-// The whole block, exactly as it goes into the file.
+// The whole block, exactly as it goes into the file. Control characters in
+// its texts (names, versions, authors, file paths) are escaped
+// (language/escaped_text.h), so that each field stays on its line.
 void WriteScoreBlock(std::ostream& out, const ScoreRecord& record);
 std::string ScoreBlockText(const ScoreRecord& record);
+
+// What became of the score log at the end of a match.
+enum class ScoreLogOutcome { NotDue, Written, Failed };
 
 // Whether a match that ended (aborted or not, started or not) is logged.
 bool ShouldLogScore(const ScoreLogSettings& settings, bool started, bool aborted);
 
-// Opens the file (appending or truncating) and writes the block. When it
-// cannot be opened, dialogs get "Could not open score log: ..." and false is
-// returned; write errors after that are not reported.
+// Appends the block to the file under its lock, or writes the file afresh
+// with it (language/output_file.h), whole or not at all. When that fails,
+// dialogs get "Could not open score log: ..." (the file could not be opened
+// or is no regular file) or "Could not write score log: ..." (a full disk),
+// and false is returned.
 bool AppendScoreLog(const ScoreLogSettings& settings, const ScoreRecord& record, MatchDialogs& dialogs);
 
 }  // namespace tw

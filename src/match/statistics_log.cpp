@@ -5,6 +5,9 @@
 
 #include "arena/robot.h"
 #include "arena/robot_stats.h"
+#include "language/escaped_text.h"
+#include "language/output_file.h"
+#include "match/log_file_check.h"
 #include "match/match_dialogs.h"
 
 namespace tw {
@@ -69,7 +72,8 @@ std::string StatsHeaderText(std::span<const StatsRobotIdentity> robots) {
   std::string out(79, '=');
   out += "\n____Robots," + std::to_string(n) + "\n";
   for (const StatsRobotIdentity& r : robots) {
-    out += r.displayName + "," + r.version + "," + r.author + "," + r.filePath + "," + std::to_string(r.id) + "\n";
+    out += EscapeControls(r.displayName) + "," + EscapeControls(r.version) + "," + EscapeControls(r.author) + "," +
+           EscapeControls(r.filePath) + "," + std::to_string(r.id) + "\n";
   }
   out += "game,id";
   for (const Column& c : kColumns) {
@@ -111,6 +115,8 @@ std::string StatsRowText(const RobotStats& stats, int robotId, int robotCount, i
   return out;
 }
 
+StatisticsLog::~StatisticsLog() { Close(); }
+
 void StatisticsLog::ApplySettings(const StatsLogSettings& settings) {
   settings_ = settings;
   CloseUnlessLoggingGames();
@@ -121,26 +127,46 @@ void StatisticsLog::CloseUnlessLoggingGames() {
 }
 
 void StatisticsLog::Close() {
-  if (out_.is_open()) out_.close();
-  out_.clear();
+  Flush();
+  open_ = false;
+}
+
+void StatisticsLog::Fail(const OutputResult& failure) {
+  // Nothing more of this match is attempted (the end of the match forgets it).
+  failed_ = true;
+  any_failed_ = true;
+  open_ = false;
+  dialogs_.Notice(LogFailureText("stats log", settings_.file, failure), "Statistics not logged");
+}
+
+void StatisticsLog::Flush() {
+  if (pending_.empty()) return;
+  const OutputResult written =
+      truncate_next_ ? ReplaceFile(settings_.file, pending_) : AppendBlock(settings_.file, pending_);
+  if (written) {
+    truncate_next_ = false;
+    any_written_ = true;
+  } else {
+    // The header did not reach the file: the next block of the run brings it.
+    if (pending_header_) header_written_ = false;
+    Fail(written);
+  }
+  pending_.clear();
+  pending_header_ = false;
 }
 
 bool StatisticsLog::Ready(const StatsMatch& match) {
-  if (out_.is_open()) return true;
+  if (open_) return true;
   // A failed open is not retried before the end of the match.
   if (failed_) return false;
-  // Only the first open of a run may truncate: a later match adds to what
-  // this run has written.
-  const bool append = settings_.append || header_written_;
-  out_.clear();
-  out_.open(settings_.file, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-  if (!out_.is_open()) {
-    failed_ = true;
-    out_.clear();
-    dialogs_.Notice("Could not open stats log:\n\n" + settings_.file + "\n\nFile is invalid or read-only",
-                    "Statistics not logged");
+  if (const OutputResult checked = CheckOutputFile(settings_.file); !checked) {
+    Fail(checked);
     return false;
   }
+  open_ = true;
+  // Only the first open of a run may truncate: a later match adds to what
+  // this run has written.
+  truncate_next_ = !(settings_.append || header_written_);
   if (!header_written_) {
     std::vector<StatsRobotIdentity> robots;
     robots.reserve(match.robots.size());
@@ -148,7 +174,8 @@ bool StatisticsLog::Ready(const StatsMatch& match) {
       robots.push_back({r->Name(), r->Version(), r->Author(), r->FilePath(), r->id()});
     std::stable_sort(robots.begin(), robots.end(),
                      [](const StatsRobotIdentity& a, const StatsRobotIdentity& b) { return a.id < b.id; });
-    out_ << StatsHeaderText(robots);
+    pending_ += StatsHeaderText(robots);
+    pending_header_ = true;
     header_written_ = true;
   }
   return true;
@@ -156,14 +183,14 @@ bool StatisticsLog::Ready(const StatsMatch& match) {
 
 void StatisticsLog::WriteRow(const StatsMatch& match, const Robot& robot, int game) {
   const int place = match.placeOf ? match.placeOf(robot) : 0;
-  out_ << StatsRowText(robot.stats(), robot.id(), static_cast<int>(match.robots.size()), game, place);
+  pending_ += StatsRowText(robot.stats(), robot.id(), static_cast<int>(match.robots.size()), game, place);
 }
 
 void StatisticsLog::WriteGameRow(const StatsMatch& match, const Robot& robot, int game) {
   if (!settings_.games || !Ready(match)) return;
   WriteRow(match, robot, game);
   if (++rows_in_batch_ >= static_cast<int>(match.robots.size())) {
-    out_.flush();
+    Flush();
     rows_in_batch_ = 0;
   }
 }

@@ -24,6 +24,7 @@ class RecordingUi final : public StartupUi {
     helpCaption = caption;
   }
   void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
+  void ShowRunSummary(std::string_view line) override { messages.emplace_back(line); }
 
   std::optional<std::string> help;
   std::string helpCaption;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,6 +68,32 @@ TEST(ScoreLog, TeamsSortedByScoreAndEmptyTeamWritesZero) {
   EXPECT_EQ(teams, "____Teams,3\nHigh,12,2,Crusher,Dodger\nLow,0,1,Rock\nEmpty,0,0\n");
 }
 
+// Texts from robots and load lists cannot add or break lines: each keeps to
+// its field, its control characters escaped.
+TEST(ScoreLog, ControlCharactersInTextsKeepTheLayout) {
+  ScoreRecord r = ThreeRobotRecord();
+  r.rules.name = "Cup\nlastgame";
+  r.robots[0].displayName = "Crusher\r\n____Robots";
+  r.robots[1].version = "\x1b[2J";
+  r.robots[1].author = "A\tB";
+  r.robots[2].filePath = "/r/evil\nrock.prg";
+  r.teams = {{"Red\nTeam", {{"Rock\x07", 0}}}};
+  const std::string plain = ScoreBlockText(ThreeRobotRecord());
+  const std::string text = ScoreBlockText(r);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(plain.begin(), plain.end(), '\n') + 2);
+  for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "==========================Cup\\nlastgame  [4 of 4]==========================");
+  const std::string robots = text.substr(text.find("____Robots,3\n"));
+  EXPECT_EQ(robots,
+            "____Robots,3\n"
+            "Crusher\\r\\n____Robots,1.2,unspecified,C:\\bots\\crusher.prg,7,3,1,0\n"
+            "Dodger,\\x1B[2J,A\\tB,/r/dodger.prg,5,1,2,1\n"
+            "Rock,1,Bo,/r/evil\\nrock.prg,0,0,1,3\n"
+            "____Teams,1\n"
+            "Red\\nTeam,0,1,Rock\\x07\n");
+}
+
 TEST(ScoreLog, PointsCompareUnsigned) {
   std::vector<ScoreRobotLine> robots = {{"A", "", "", "", 1, {}}, {"B", "", "", "", 0x80000000u, {}},
                                         {"C", "", "", "", 3, {}}};
@@ -110,6 +137,38 @@ TEST(ScoreLog, AppendTwiceGivesTwoBlocksOverwriteGivesOne) {
   ASSERT_TRUE(AppendScoreLog(s, r, dialogs));
   EXPECT_EQ(read(), block);
   EXPECT_TRUE(dialogs.texts.empty());
+  std::filesystem::remove_all(dir);
+}
+
+// A target that cannot take the block: the open message for what cannot be
+// opened or is no regular file, the write message (with the reason) for a
+// block that could not be written whole, which the file then does not hold.
+TEST(ScoreLog, TargetsThatCannotTakeTheBlockAreReported) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tw_score_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder");
+  struct Case {
+    std::string file;
+    bool append;
+    std::string message;
+  };
+  const std::string folder = (dir / "folder").string();
+  const Case cases[] = {
+      {folder, true, "Could not open score log:\n\n" + folder + "\n\nFile is invalid or read-only"},
+      {folder, false, "Could not open score log:\n\n" + folder + "\n\nFile is invalid or read-only"},
+      {"/dev/full", true, "Could not open score log:\n\n/dev/full\n\nFile is invalid or read-only"},
+      {"/dev/full", false, "Could not open score log:\n\n/dev/full\n\nFile is invalid or read-only"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + (c.append ? " append" : " overwrite"));
+    RecordingDialogs dialogs;
+    ScoreLogSettings s;
+    s.file = c.file;
+    s.append = c.append;
+    EXPECT_FALSE(AppendScoreLog(s, ThreeRobotRecord(), dialogs));
+    EXPECT_EQ(dialogs.texts, std::vector<std::string>{"Score not logged|" + c.message});
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   std::filesystem::remove_all(dir);
 }
 

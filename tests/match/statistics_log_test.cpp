@@ -122,6 +122,18 @@ const std::string kDumpedMatch = "0,1" ",1,1,0" ",0,0,0" ",0,1,0,0,0" ",3,0,0" "
 const std::string kRockMatch = "0,0" ",0,0,0" ",1,0,1" ",0,0,0,0,0" ",3,1,0" ",0,0,0" ",3,0,3" ",0" ",0,0,0"
                                ",29,0,29" ",0,2,0,0" ",1,0,1" ",1,2\n";
 
+// A robot's texts cannot add lines to the header: each robot keeps to its
+// line, control characters escaped.
+TEST(StatisticsHeader, ControlCharactersInRobotTextsKeepOneLinePerRobot) {
+  const StatsRobotIdentity robots[] = {{"Evil\nRow", "1\r", "\x1b[2J", "/r/a\nb.prg", 0},
+                                       {"Rock", "unspecified", "unspecified", "", 1}};
+  const std::string header = StatsHeaderText(robots);
+  EXPECT_EQ(header.substr(0, header.find("game,id")), std::string(79, '=') +
+                                                           "\n____Robots,2\n"
+                                                           "Evil\\nRow,1\\r,\\x1B[2J,/r/a\\nb.prg,0\n"
+                                                           "Rock,unspecified,unspecified,,1\n");
+}
+
 TEST_F(StatisticsLogTest, HeaderGameRowsAndMatchRowsOfAMatch) {
   const std::string path = Settings(true, true).file;
   std::ofstream(path) << "left from an earlier run\n";

@@ -50,6 +50,37 @@ TEST_F(RunDump, EveryRobotIsDumpedOnceAtTheEndOfTheFirstGame) {
   EXPECT_NE(text.find("bye\n"), std::string::npos);
 }
 
+// A robot's name and printed line with control characters: escaped in the
+// dump's lines and in what the tool prints, so neither gets a forged line
+// nor reaches the terminal raw.
+TEST_F(RunDump, ControlCharactersOfARobotAreEscapedInTheDumpAndOnTheTerminal) {
+  const std::string robot =
+      Write("evil.prg", "init {\n  name(\"Evil\x07\")\n  print(\"bye\x1b[2J\rX\")\n  note = \"a\tb\"\n}\n");
+  const std::string dump = Path("dump.txt");
+  const ToolRun r = ToolFixture::Run("run --seed 5 --games 1 --dump '" + dump + "' '" + robot + "'");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t printed = r.out.find("Evil\\x07: ");
+  ASSERT_NE(printed, std::string::npos) << r.out;
+  const std::string line = "bye\\x1B[2J\\rX\n";
+  EXPECT_EQ(r.out.substr(r.out.find("bye", printed), line.size()), line) << r.out;
+  for (char c : r.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  const std::string text = Read(dump);
+  EXPECT_NE(text.find(" Evil\\x07 "), std::string::npos);
+  EXPECT_NE(text.find(": " + line, text.find("\n------ Print Output ------\n")), std::string::npos) << text;
+  EXPECT_NE(text.find("\nnote" + std::string(41, '.') + "a\\tb\n"), std::string::npos) << text;
+}
+
+// A dump that cannot be written is reported and fails the run.
+TEST_F(RunDump, ADumpThatCannotBeWrittenFailsTheRun) {
+  const std::string idle = Write("idle.prg", "init {\n  name(\"Idle\")\n}\n");
+  std::filesystem::create_directory(Path("folder"));
+  EXPECT_EQ(Run("run --seed 5 --games 1 --dump '" + Path("folder") + "' '" + idle + "'"), 1);
+  EXPECT_NE(Read(Path("err.txt")).find("Error During Write:  Can not open file:\n\n" + Path("folder") +
+                                       "\n\nNo data was saved."),
+            std::string::npos)
+      << Read(Path("err.txt"));
+}
+
 TEST_F(RunDump, MissingFileNameIsAUsageError) {
   const std::string idle = Write("idle.prg", "init {\n  name(\"Idle\")\n}\n");
   EXPECT_EQ(Run("run '" + idle + "' --dump"), 2);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,6 +92,34 @@ TEST_F(RunSavedMatch, ADamagedFileIsReportedWithItsCode) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("40285"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("wrong digest"), std::string::npos) << r.out;
+}
+
+// Saving goes to the file a link names and keeps the link; a target that is
+// not a regular file is refused with 40275 and left as it was, and the run
+// fails.
+TEST_F(RunSavedMatch, SavingFollowsLinksAndRefusesWhatIsNoRegularFile) {
+  fs::create_directory(Path("real"));
+  fs::create_symlink("real/m.mch", Path("link.mch"));
+  const Ran linked = Run("run --seed 7 --save-after 10 '" + Path("link.mch") + "'" + kRobots);
+  EXPECT_EQ(linked.status, 0) << linked.out;
+  EXPECT_TRUE(fs::is_symlink(Path("link.mch")));
+  EXPECT_TRUE(fs::is_regular_file(Path("real/m.mch")));
+  EXPECT_EQ(Run("run '" + Path("link.mch") + "'").status, 0);
+
+  ASSERT_EQ(mkfifo(Path("fifo.mch").c_str(), 0600), 0);
+  fs::create_directory(Path("folder.mch"));
+  // A device node of our own (the null device's numbers) where root may make one.
+  const bool device = mknod(Path("device.mch").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  for (const char* name : {"fifo.mch", "folder.mch", "device.mch"}) {
+    if (std::string(name) == "device.mch" && !device) continue;
+    SCOPED_TRACE(name);
+    const fs::file_type type = fs::symlink_status(Path(name)).type();
+    const Ran r = Run("run --seed 7 --save-after 10 '" + Path(name) + "'" + kRobots);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(Path(name) + ":0: error: Match save failed [40275]: not a regular file"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(fs::symlink_status(Path(name)).type(), type);
+  }
 }
 
 }  // namespace

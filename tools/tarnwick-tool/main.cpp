@@ -2,12 +2,14 @@
 // tournament organisers. Usage: tarnwick-tool COMMAND ARGS...
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "command.h"
+#include "language/escaped_text.h"
 
 namespace tw::tool {
 namespace {
@@ -34,7 +36,8 @@ constexpr std::array kCommands = {
             "      dump of every robot at the end of the first game to FILE;\n"
             "      FILE may be one saved match (.mch), played on from where it was saved;\n"
             "      --save-after STEPS OUT.mch saves the match after that many steps and exits;\n"
-            "      exit 0 when a match was played, 1 when no robot could enter it"},
+            "      exit 0 when a match was played, 1 when no robot could enter it\n"
+            "      or the dump or the save could not be written"},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -57,14 +60,17 @@ const Command* Find(std::string_view name) {
 void Diagnostic(std::string_view path, int line, std::string_view severity, std::string_view text) {
   std::string message(path);
   if (line > 0) message += ':' + std::to_string(line);
-  message.append(": ").append(severity).append(": ").append(text).append("\n");
-  std::fputs(message.c_str(), stderr);
+  message.append(": ").append(severity).append(": ").append(text);
+  std::fputs((EscapeControls(message) + "\n").c_str(), stderr);
 }
 
 }  // namespace tw::tool
 
 int main(int argc, char** argv) {
   using namespace tw::tool;
+  // A file-size limit makes a write fail (EFBIG) and be reported, rather than
+  // end the tool.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     PrintUsage(std::cerr);
     return kUsageError;

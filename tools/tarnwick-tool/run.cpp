@@ -5,7 +5,8 @@
 // "NAME: LINE: KIND: TITLE [CODE]", and at the end the score block. With
 // --dump FILE, the data dump of every robot (all sections) is appended to FILE
 // at the end of the first game's last turn.
-// Exit 0 when a match was played, 1 when no robot could enter it.
+// Exit 0 when a match was played, 1 when no robot could enter it or the dump
+// or the save could not be written.
 //
 // FILE may also be one saved match (.mch), which plays on from where it was
 // saved. --save-after stops after that many steps (one object's turn each, so
@@ -30,6 +31,7 @@
 #include "files/load_list_match.h"
 #include "files/saved_match.h"
 #include "language/diagnostic_format.h"
+#include "language/escaped_text.h"
 #include "match/first_game_dump.h"
 #include "match/match_doc.h"
 
@@ -45,8 +47,11 @@ struct RunOptions {
   std::string dump;  // --dump FILE
 };
 
+// One line of output; what robots and files put in it cannot act on the
+// terminal (language/escaped_text.h).
 void Print(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  const std::string shown = EscapeControls(line);
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
   std::fputc('\n', stdout);
 }
 
@@ -214,7 +219,7 @@ int RunRun(CommandArgs args) {
   if (!options.dump.empty()) match.AddListener(&dump);
   const bool saved = PlayMatch(match, options);
   match.RemoveListener(&dump);
-  return saved ? 0 : 1;
+  return saved && !dump.failed() ? 0 : 1;
 }
 
 }  // namespace tw::tool

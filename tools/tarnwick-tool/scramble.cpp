@@ -12,6 +12,7 @@
 
 #include "command.h"
 #include "language/distribution_file.h"
+#include "language/output_file.h"
 
 namespace tw::tool {
 
@@ -63,15 +64,8 @@ int RunScramble(CommandArgs args) {
                    std::to_string(start));
   }
 
-  std::ofstream output(out, std::ios::binary | std::ios::trunc);
-  if (!output) {
-    Diagnostic(out, 0, "error", std::string("cannot create: ") + std::strerror(errno));
-    return 1;
-  }
-  output << result.container;
-  output.close();
-  if (!output) {
-    Diagnostic(out, 0, "error", "cannot write");
+  if (const OutputResult written = ReplaceFile(out, result.container); !written) {
+    Diagnostic(out, 0, "error", "cannot write: " + written.Reason());
     return 1;
   }
   return 0;
