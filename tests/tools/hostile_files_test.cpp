@@ -97,17 +97,22 @@ TEST_F(HostileFiles, UnusableFilesGiveTheirErrorAsRobotListOrSavedMatch) {
     EXPECT_EQ(r.out, robot + ":0: error: File not found [40200]: " + robot + ": " + c.reason + "\n");
     r = Tool("run '" + robot + "'");
     ExpectFailure(r, r.out, {"[40200]", c.reason});
+    // A robot file that opens but cannot be read fails in the loader (40200),
+    // the others before it (40260).
+    const std::string robotError = "]: " + robot + ": " + c.reason;
     r = Tool("run '" + naming + "'");
-    ExpectFailure(r, r.out, {"No robot file [40260]: " + robot + ": " + c.reason});
+    ExpectFailure(r, r.out, {robotError});
     r = Tool("run '" + list + "'");
     ExpectFailure(r, r.out, {"Unrecognized line [40235]", c.reason});
     r = Tool("run '" + saved + "'");
     ExpectFailure(r, r.out, {"Unrecognized line [40235]", c.reason});
 
-    for (const std::string& file : {naming, list, saved}) {
+    r = Game(naming);
+    ExpectFailure(r, r.err, {robotError});
+    for (const std::string& file : {list, saved}) {
       SCOPED_TRACE(file);
       r = Game(file);
-      ExpectFailure(r, r.err, {file + ":", c.reason});
+      ExpectFailure(r, r.err, {file + ":0: error: Unrecognized line [40235]", c.reason});
     }
     EXPECT_FALSE(fs::exists(Path("scores.txt")));
   }
