@@ -228,5 +228,32 @@ TEST_F(SavedMatch, AFailedOpenLeavesTheMatchAsItsStageSays) {
   }
 }
 
+class SavedMatchLimits : public testing::MatchDocTest {};
+
+TEST_F(SavedMatchLimits, AMatchOfMoreRobotsThanAMatchHoldsDoesNotOpen) {
+  setup.rules.width = 32767;
+  setup.rules.height = 32767;
+  // A match of 257 can only be built here, behind the readers' backs.
+  for (const int robots : {256, 257}) {
+    SCOPED_TRACE(robots);
+    setup.robots.clear();
+    AddIdle(robots);
+    MatchDoc& saved = Start();
+    const std::filesystem::path path = dir_ / "crowd.mch";
+    CollectingErrorSink saveSink;
+    ASSERT_TRUE(SaveMatch(saved, path, saveSink));
+    MatchDoc doc(env);
+    CollectingErrorSink sink;
+    const bool opened = OpenMatch(doc, path, sink);
+    EXPECT_EQ(opened, robots == 256);
+    if (opened) {
+      EXPECT_EQ(doc.allRobots().size(), 256u);
+    } else {
+      ASSERT_EQ(sink.Records().size(), 1u);
+      EXPECT_EQ(sink.Records()[0].Code(), ErrorCode::NoMatchData);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw
