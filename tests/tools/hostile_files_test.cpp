@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/settings_store.h"
 #include "tool_fixture.h"
 
 namespace tw {
@@ -49,6 +50,14 @@ class HostileFiles : public ToolFixture {
                       "'" + file + "' /t /lp 0 /lf '" + Path("scores.txt") + "' /slf '" + Path("stats.txt") + "'" +
                           Quiet(),
                       env);
+  }
+
+  // Whether the last run of the game left its settings marked clean, as an
+  // orderly exit does (a crash leaves them in use, and the next start wipes them).
+  std::string CleanShutdown() {
+    FileSettingsStore store(Path("config") + "/tarnwick/settings.conf");
+    const auto value = store.Get(kSettingsKeyPath, "CleanShutdown");
+    return value ? value->AsText() : "(none)";
   }
 
   // A load list of the given match attributes and body.
@@ -109,10 +118,12 @@ TEST_F(HostileFiles, UnusableFilesGiveTheirErrorAsRobotListOrSavedMatch) {
 
     r = Game(naming);
     ExpectFailure(r, r.err, {robotError});
+    EXPECT_EQ(CleanShutdown(), "1");
     for (const std::string& file : {list, saved}) {
       SCOPED_TRACE(file);
       r = Game(file);
       ExpectFailure(r, r.err, {file + ":0: error: Unrecognized line [40235]", c.reason});
+      EXPECT_EQ(CleanShutdown(), "1");
     }
     EXPECT_FALSE(fs::exists(Path("scores.txt")));
   }
