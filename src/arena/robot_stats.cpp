@@ -1,4 +1,5 @@
 #include "arena/robot_stats.h"
+#include "arena/match_limits.h"
 #include "language/wrapping_int.h"
 
 #include <algorithm>
@@ -264,7 +265,7 @@ void RobotStats::ReadKills(BinaryReader& in, Kill which) {
 
 void RobotStats::ReadCounters(BinaryReader& in) {
   const std::int32_t robots = in.I32();
-  if (robots < 0) throw StreamError("bad robot count");
+  if (robots < 0 || robots > kMaxMatchRobots) throw StreamError("bad robot count");
   in.CheckCount(static_cast<std::uint64_t>(robots), 4);
   robots_ = robots;
   places_.assign(static_cast<std::size_t>(robots_), 0);

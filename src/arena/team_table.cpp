@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "arena/match_limits.h"
 #include "arena/robot.h"
 
 namespace tw {
@@ -151,6 +152,7 @@ void TeamTable::Save(BinaryWriter& out) const {
 
 void TeamTable::LoadRecord(BinaryReader& in, Team& team, const std::function<Robot*(int id)>& findRobot) {
   team.name = in.Text();
+  if (team.name.size() > kMaxMatchTextBytes) throw StreamError("team name too long");
   team.id = in.I32();
   team.colour = in.I32();
   const std::int32_t members = in.I32();

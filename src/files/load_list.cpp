@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "arena/match_limits.h"
 #include "files/schema_resources.h"
 #include "files/xml_file.h"
 
@@ -88,11 +89,14 @@ class LoadListReader : public XmlReader {
   std::string_view SchemaName() const override { return kListSchemaName; }
 
   bool Load(const XmlElement& root) override {
+    if (!Fits(root, "name", kMaxMatchTextBytes)) return false;
     ReadRules(root, list.rules);
     int unnamed = 0;
+    int robots = 0;
     for (const XmlElement& e : root.Children()) {
       const std::string_view kind = e.Name();
       if (kind == "team") {
+        if (!Fits(e, "name", kMaxMatchTextBytes) || !Fits(e, "color", kMaxMatchTextBytes)) return false;
         LoadListTeam team;
         if (auto name = e.Attribute("name")) {
           team.name = *name;
@@ -100,10 +104,12 @@ class LoadListReader : public XmlReader {
           team.name = "team " + std::to_string(++unnamed);
         }
         team.colour = e.Attribute("color").value_or("");
-        for (const XmlElement& r : e.Children("robot")) team.robots.push_back(ReadRobot(r));
+        for (const XmlElement& r : e.Children("robot")) {
+          if (!ReadRobot(r, ++robots, team.robots)) return false;
+        }
         list.teams.push_back(std::move(team));
       } else if (kind == "robot") {
-        list.robots.push_back(ReadRobot(e));
+        if (!ReadRobot(e, ++robots, list.robots)) return false;
       } else if (kind == "cookie" || kind == "mine") {
         list.pickups.push_back({kind == "mine", RealAttr(e, "xpos"), RealAttr(e, "ypos")});
       }
@@ -114,7 +120,25 @@ class LoadListReader : public XmlReader {
   LoadList list;
 
  private:
-  LoadListRobot ReadRobot(const XmlElement& e) const {
+  // A list may not describe more than a match holds, nor texts that would
+  // swell every log and title: the whole list is refused, with the line.
+  bool Refuse(const XmlElement& e, const std::string& reason) const {
+    Sink().Report(ErrorCode::UnrecognizedLine, static_cast<std::uint32_t>(e.Line()), reason);
+    return false;
+  }
+  bool Fits(const XmlElement& e, std::string_view attribute, std::size_t limit) const {
+    const std::optional<std::string> text = e.Attribute(attribute);
+    if (!text || text->size() <= limit) return true;
+    return Refuse(e, "attribute '" + std::string(attribute) + "' of <" + std::string(e.Name()) +
+                         "> is longer than " + std::to_string(limit) + " bytes");
+  }
+
+  // Reads robot number `count` of the list into `into`.
+  bool ReadRobot(const XmlElement& e, int count, std::vector<LoadListRobot>& into) const {
+    if (count > kMaxMatchRobots)
+      return Refuse(e, "robot " + std::to_string(count) + ": a match holds at most " +
+                           std::to_string(kMaxMatchRobots) + " robots");
+    if (!Fits(e, "color", kMaxMatchTextBytes) || !Fits(e, "style", kMaxMatchTextBytes)) return false;
     LoadListRobot robot;
     robot.line = e.Line();
     robot.colour = e.Attribute("color").value_or("");
@@ -125,9 +149,12 @@ class LoadListReader : public XmlReader {
     // Elements of our own or a later version may stand beside `file`.
     if (XmlElement file = e.FirstChild("file")) {
       robot.file = NormalizeRobotFile(file.Text());
+      if (robot.file.size() > kMaxRobotPathBytes)
+        return Refuse(file, "robot file name is longer than " + std::to_string(kMaxRobotPathBytes) + " bytes");
       if (!robot.file.empty()) robot.path = Resolve(robot.file);
     }
-    return robot;
+    into.push_back(std::move(robot));
+    return true;
   }
 };
 

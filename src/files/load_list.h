@@ -8,7 +8,10 @@
 //
 // Every attribute is optional. A value that does not read or lies outside its
 // range falls back to its default: a damaged list still plays, with the
-// rules a fresh list would have.
+// rules a fresh list would have. What no match may hold refuses the whole
+// list (40235 with the line): more than kMaxMatchRobots robots, or a name,
+// colour or style longer than kMaxMatchTextBytes, or a robot file name longer
+// than kMaxRobotPathBytes (arena/match_limits.h).
 
 #include <cstdint>
 #include <filesystem>

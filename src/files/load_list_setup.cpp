@@ -1,10 +1,10 @@
 #include "files/load_list_setup.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "arena/arena.h"
 #include "arena/placement.h"
+#include "language/input_file.h"
 
 namespace tw {
 namespace {
@@ -22,13 +22,6 @@ std::optional<Point> ChooseStart(Arena& arena, double size, std::optional<double
   if ((found || (x && y)) && std::isfinite(p.x) && std::isfinite(p.y) && IsFree(arena, p, size / 2)) return p;
   if (PlaceAtRandom(arena, size, p)) return p;
   return std::nullopt;
-}
-
-bool Opens(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
 }
 
 }  // namespace
@@ -60,9 +53,10 @@ LoadListOutcome SetUpLoadList(const LoadList& list, LoadListTarget& target, Comp
     std::optional<Point> start = ChooseRobotStart(arena, robot.x, robot.y);
     if (!start) return false;
     const int heading = ChooseStartHeading(arena, robot.heading, zeroStartHeading);
-    if (robot.path.empty() || !Opens(robot.path)) {
-      sink.Report(ErrorCode::NoRobotFile, static_cast<std::uint32_t>(robot.line),
-                  robot.path.empty() ? std::string() : robot.path.string());
+    std::optional<std::string> unusable;
+    if (!robot.path.empty()) unusable = CheckInputFile(robot.path);
+    if (robot.path.empty() || unusable) {
+      sink.Report(ErrorCode::NoRobotFile, static_cast<std::uint32_t>(robot.line), unusable.value_or(""));
       ++out.errors;
       return true;
     }

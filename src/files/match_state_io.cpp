@@ -1,6 +1,7 @@
 #include "files/match_state_io.h"
 
 #include "arena/arena_state_io.h"
+#include "arena/match_limits.h"
 #include "language/checked_reads.h"
 
 namespace tw {
@@ -81,6 +82,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   r.cmrate = in.I32();
   r.startEnergy = in.I32();
   r.name = in.Text();
+  if (r.name.size() > kMaxMatchTextBytes) FailStream("match name too long");
   s.startTime = in.Text();
   // Index 0 (the robots without a team) is always there: the end test reads it.
   const std::uint32_t sides = ReadCount(in, 4);
@@ -131,6 +133,10 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   for (Robot* robot : outsideRobots) {
     if (!InsideArena(*robot, r.width, r.height)) FailStream("robot outside the arena");
   }
+
+  std::size_t robots = outsideRobots.size();
+  for (const auto& o : loaded.objects) robots += o->kind() == ObjectKind::Robot ? 1 : 0;
+  if (robots > static_cast<std::size_t>(kMaxMatchRobots)) FailStream("more robots than a match holds");
 
   // 4. Item 23.
   loaded.cursor = in.I32();

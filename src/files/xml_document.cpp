@@ -5,11 +5,10 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "files/base64.h"
+#include "language/input_file.h"
 
 namespace tw {
 namespace {
@@ -285,23 +284,14 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view text, XmlParseErr
 
 std::optional<XmlDocument> XmlDocument::ParseFile(const std::filesystem::path& path, XmlParseError& error) {
   error = {};
-  std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxXmlFileBytes) {
-    error.reason = "the file is larger than " + std::to_string(kMaxXmlFileBytes / (1024 * 1024)) + " MiB";
+  InputFile file;
+  std::optional<std::string> text;
+  if (file.Open(path)) text = file.ReadAll(kMaxXmlFileBytes);
+  if (!text) {
+    error.reason = "cannot read \"" + path.string() + "\": " + file.Error();
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in) {
-    error.reason = "cannot open \"" + path.string() + "\": " +
-                   (ec ? ec.message() : std::generic_category().message(errno));
-    return std::nullopt;
-  }
-  std::string text;
-  text.resize(static_cast<std::size_t>(size));
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return Parse(text, error);
+  return Parse(*text, error);
 }
 
 XmlElement XmlDocument::Root() const { return XmlElement(doc_ ? xmlDocGetRootElement(doc_) : nullptr); }

@@ -1,8 +1,7 @@
 #include "language/program_loader.h"
 
-#include <fstream>
-
 #include "language/binding_pass.h"
+#include "language/input_file.h"
 #include "language/line_pass.h"
 #include "language/line_reader.h"
 #include "language/structural_pass.h"
@@ -24,20 +23,24 @@ void Compile(std::istream& in, Program& program, CompileErrorSink& sink, const C
     }
     lines.push_back(std::move(line));
   }
-  if (sink.HasFatal()) return;
+  // A read that failed leaves the program cut short: the caller reports the
+  // failure, and the structure of the part that was read is not checked.
+  if (in.bad() || sink.HasFatal()) return;
   RunStructuralPass(lines, program, sink);
 }
 
 bool LoadRobot(const std::filesystem::path& path, Program& program, GlobalStore& globals, CompileErrorSink& sink,
                const std::function<void(Program&)>& resetInterpreter) {
-  std::error_code ignored;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ignored)) file.open(path, std::ios::binary);
-  if (!file.is_open()) {
-    sink.Report(ErrorCode::FileNotFound, 0, path.string());
+  InputFile file;
+  if (!file.Open(path)) {
+    sink.Report(ErrorCode::FileNotFound, 0, InputFileDetail(path, file));
     return false;
   }
-  Compile(file, program, sink);
+  Compile(file.Stream(), program, sink);
+  if (file.ReadFailed()) {
+    sink.Report(ErrorCode::FileNotFound, 0, InputFileDetail(path, file));
+    return false;
+  }
   if (sink.HasFatal()) return false;
   Bind(program, globals, sink);
   if (sink.HasFatal()) return false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace tw {
 
@@ -32,13 +33,24 @@ std::uint32_t CookieMineThreshold(std::int32_t cmrate) {
 }
 
 std::string NormalizeMatchName(const std::string& name) {
-  auto blank = [](unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; };
-  std::size_t b = 0;
-  std::size_t e = name.size();
-  while (b < e && blank(static_cast<unsigned char>(name[b]))) ++b;
-  while (e > b && blank(static_cast<unsigned char>(name[e - 1]))) --e;
-  if (b == e) return "Untitled";
-  return name.substr(b, e - b);
+  // Names are UTF-8: the no-break space is the two bytes C2 A0, trimmed as
+  // one character. A lone byte A0 is the tail of another character ("à" is
+  // C3 A0) and stays.
+  constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+  std::string_view s = name;
+  // The length of the blank at the front (or back) of s; 0 when there is none.
+  auto blankAtFront = [&] {
+    if (s.starts_with(' ') || s.starts_with('\t')) return std::size_t{1};
+    return s.starts_with(kNoBreakSpace) ? kNoBreakSpace.size() : 0;
+  };
+  auto blankAtBack = [&] {
+    if (s.ends_with(' ') || s.ends_with('\t')) return std::size_t{1};
+    return s.ends_with(kNoBreakSpace) ? kNoBreakSpace.size() : 0;
+  };
+  while (std::size_t n = blankAtFront()) s.remove_prefix(n);
+  while (std::size_t n = blankAtBack()) s.remove_suffix(n);
+  if (s.empty()) return "Untitled";
+  return std::string(s);
 }
 
 std::string GameTitle(const std::string& name, int game, int games) {

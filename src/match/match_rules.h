@@ -50,8 +50,8 @@ class RulesSource {
 // positive (never spawns).
 std::uint32_t CookieMineThreshold(std::int32_t cmrate);
 
-// Blanks, tabs and 0xA0 trimmed from both ends; "Untitled" when nothing is
-// left.
+// Blanks, tabs and no-break spaces (U+00A0, UTF-8) trimmed from both ends;
+// "Untitled" when nothing is left.
 std::string NormalizeMatchName(const std::string& name);
 
 // "NAME  [G of N]" (two blanks before the bracket).

@@ -117,7 +117,9 @@ void MatchDoc::StartMatchFromArena() {
   s.aborted = false;
   s.gameOver = false;
   s.turn = 1;
-  // 2-3.
+  // 2-3. Teams left without members (declared empty, or whose robots all
+  // failed to load) are dropped, and the others numbered 1, 2, ...
+  arena.teams().Renumber();
   s.rules.width = arena.width();
   s.rules.height = arena.height();
   s.rules.name = NormalizeMatchName(s.rules.name);

@@ -103,6 +103,25 @@ TEST(LoadListMatch, NoMatchStartsFromAFullArenaOrAnEmptyList) {
   EXPECT_EQ(doc.arena().first_object(), nullptr);
 }
 
+TEST(LoadListMatch, TeamsWithoutMembersAreDroppedAndTheOthersRenumbered) {
+  MatchDoc doc;
+  Opened o = Open(doc, "<team name=\"Empty\"/><team name=\"Pair\">" + kIdle + kIdle +
+                           "</team><team name=\"Also empty\"/><team name=\"Solo\">" + kIdle + "</team>" + kIdle);
+  ASSERT_TRUE(o.opening.started);
+  EXPECT_TRUE(o.records.empty());
+  const TeamTable& teams = doc.arena().teams();
+  ASSERT_EQ(teams.count(), 2);
+  EXPECT_EQ(teams.next_team_id(), 3);
+  const std::pair<int, std::string> expected[] = {{1, "Pair"}, {2, "Solo"}};
+  for (const auto& [id, name] : expected) {
+    const Team* team = teams.Find(id);
+    ASSERT_NE(team, nullptr) << id;
+    EXPECT_EQ(team->name, name);
+    for (const Robot* r : team->members) EXPECT_EQ(r->team_id(), id) << name;
+  }
+  EXPECT_EQ(doc.state().sides.aliveByTeam.size(), 3u);
+}
+
 TEST(LoadListMatch, LoadListsAreKnownByTheirExtension) {
   EXPECT_TRUE(IsLoadListPath("duel.ll"));
   EXPECT_TRUE(IsLoadListPath("/home/ann/Finals.LL"));

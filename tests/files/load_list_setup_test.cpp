@@ -91,7 +91,7 @@ TEST(LoadListSetup, DamagedListsGiveTheirMessages) {
       {"blank file", "<match " + kNs + ">\n<robot>\n<file> \r\n </file></robot>\n" + kIdle + "</match>",
        ErrorCode::NoRobotFile, 2, "", true},
       {"folder as file", "<match " + kNs + ">\n<team>\n<robot><file>robots</file></robot></team>\n</match>",
-       ErrorCode::NoRobotFile, 3, (kLists / "robots").string(), false},
+       ErrorCode::NoRobotFile, 3, (kLists / "robots").string() + ": is a folder, not a file", false},
       {"only cookies and mines", "<match " + kNs + ">\n<cookie/><mine/>\n</match>", ErrorCode::EmptyLoadList, 0, "",
        false},
       {"nothing", "<match " + kNs + "/>", ErrorCode::EmptyLoadList, 0, "", false},

@@ -162,5 +162,58 @@ TEST(LoadList, NormalizesRobotFileNames) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(NormalizeRobotFile(text), expected) << text;
 }
 
+TEST(LoadList, WhatNoMatchMayHoldRefusesTheList) {
+  auto robots = [](int n) {
+    std::string body;
+    for (int i = 0; i < n; ++i) body += "\n<robot><file>r.prg</file></robot>";
+    return body;
+  };
+  const std::string longText(1025, 'x');
+  const std::string longPath(4097, 'p');
+  struct Case {
+    std::string what;
+    std::string attributes;
+    std::string body;
+    int line;            // of the refusal; 0: the list is read
+    std::string reason;  // the start of the refusal's detail
+  };
+  const Case cases[] = {
+      {"256 robots", "", robots(200) + "<team>" + robots(56) + "</team>", 0, ""},
+      {"257 robots", "", robots(200) + "<team>" + robots(57) + "</team>", 258,
+       "robot 257: a match holds at most 256 robots"},
+      {"texts at their limit", "name=\"" + std::string(1024, 'n') + "\"",
+       "<team name=\"" + std::string(1024, 't') + "\"><robot style=\"" + std::string(1024, 's') + "\"><file>" +
+           std::string(4096, 'p') + "</file></robot></team>",
+       0, ""},
+      {"match name", "name=\"" + longText + "\"", robots(1), 1,
+       "attribute 'name' of <match> is longer than 1024 bytes"},
+      {"team name", "", "\n<team name=\"" + longText + "\"/>", 2,
+       "attribute 'name' of <team> is longer than 1024 bytes"},
+      {"team colour", "", "\n<team color=\"" + longText + "\"/>", 2,
+       "attribute 'color' of <team> is longer than 1024 bytes"},
+      {"robot colour", "", "\n<robot color=\"" + longText + "\"><file>r.prg</file></robot>", 2,
+       "attribute 'color' of <robot> is longer than 1024 bytes"},
+      {"robot style", "", "\n<team><robot style=\"" + longText + "\"><file>r.prg</file></robot></team>", 2,
+       "attribute 'style' of <robot> is longer than 1024 bytes"},
+      {"robot file", "", "\n<robot>\n<file>" + longPath + "</file></robot>", 3,
+       "robot file name is longer than 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CollectingErrorSink sink;
+    std::optional<LoadList> list = Read("<match " + kNs + " " + c.attributes + ">" + c.body + "</match>", sink);
+    if (c.line == 0) {
+      EXPECT_TRUE(list);
+      EXPECT_TRUE(sink.Records().empty());
+      continue;
+    }
+    EXPECT_FALSE(list);
+    ASSERT_EQ(sink.Records().size(), 1u);
+    EXPECT_EQ(sink.Records()[0].Code(), ErrorCode::UnrecognizedLine);
+    EXPECT_EQ(sink.Records()[0].Line(), static_cast<std::uint32_t>(c.line));
+    EXPECT_EQ(sink.Records()[0].Detail(), c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "files/match_state_io.h"
@@ -173,6 +174,26 @@ TEST_F(SavedMatch, AFailedOpenLeavesTheMatchAsItsStageSays) {
     cut = *text;
   }
 
+  // The state of `first` with a change made for the writing only.
+  auto changed = [&](const std::function<void()>& change, const std::function<void()>& undo) {
+    change();
+    CollectingErrorSink sink;
+    auto text = BuildMatchDocument(
+        [&](BinaryWriter& out) {
+          WriteMatchState(out, first);
+          return true;
+        },
+        sink);
+    undo();
+    return text.value_or("");
+  };
+  // Texts no load list may give cannot come in through a saved match either.
+  const std::string name = first.state().rules.name;
+  const std::string longName = changed([&] { first.state().rules.name = std::string(1025, 'n'); },
+                                       [&] { first.state().rules.name = name; });
+  const std::string longTeamName = changed([&] { first.arena().teams().Rename(1, std::string(1025, 't')); },
+                                           [&] { first.arena().teams().Rename(1, "pair"); });
+
   struct Case {
     const char* what;
     std::string text;
@@ -182,6 +203,8 @@ TEST_F(SavedMatch, AFailedOpenLeavesTheMatchAsItsStageSays) {
   const Case cases[] = {
       {"wrong digest", wrongDigest, ErrorCode::BadDigest, false},
       {"state cut short", cut, ErrorCode::NoMatchData, true},
+      {"match name too long", longName, ErrorCode::NoMatchData, true},
+      {"team name too long", longTeamName, ErrorCode::NoMatchData, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -201,6 +224,33 @@ TEST_F(SavedMatch, AFailedOpenLeavesTheMatchAsItsStageSays) {
     } else {
       EXPECT_EQ(static_cast<int>(doc.allRobots().size()), robots);
       EXPECT_EQ(doc.state().game, 1);
+    }
+  }
+}
+
+class SavedMatchLimits : public testing::MatchDocTest {};
+
+TEST_F(SavedMatchLimits, AMatchOfMoreRobotsThanAMatchHoldsDoesNotOpen) {
+  setup.rules.width = 32767;
+  setup.rules.height = 32767;
+  // A match of 257 can only be built here, behind the readers' backs.
+  for (const int robots : {256, 257}) {
+    SCOPED_TRACE(robots);
+    setup.robots.clear();
+    AddIdle(robots);
+    MatchDoc& saved = Start();
+    const std::filesystem::path path = dir_ / "crowd.mch";
+    CollectingErrorSink saveSink;
+    ASSERT_TRUE(SaveMatch(saved, path, saveSink));
+    MatchDoc doc(env);
+    CollectingErrorSink sink;
+    const bool opened = OpenMatch(doc, path, sink);
+    EXPECT_EQ(opened, robots == 256);
+    if (opened) {
+      EXPECT_EQ(doc.allRobots().size(), 256u);
+    } else {
+      ASSERT_EQ(sink.Records().size(), 1u);
+      EXPECT_EQ(sink.Records()[0].Code(), ErrorCode::NoMatchData);
     }
   }
 }

@@ -16,8 +16,20 @@ TEST(MatchRules, CookieMineThreshold) {
 }
 
 TEST(MatchRules, NameTrimmedAndTitled) {
-  EXPECT_EQ(NormalizeMatchName(" \t\xA0" "Cup 1\xA0 "), "Cup 1");
-  EXPECT_EQ(NormalizeMatchName(" \t"), "Untitled");
+  // Names are UTF-8: a no-break space (C2 A0) is trimmed whole, and the
+  // byte A0 that ends another character ("à" is C3 A0) is never cut.
+  const struct {
+    std::string name;
+    std::string trimmed;
+  } cases[] = {
+      {" \t\xC2\xA0" "Cup 1\xC2\xA0 ", "Cup 1"},
+      {"Voil\xC3\xA0", "Voil\xC3\xA0"},
+      {"\xC2\xA0\xC2\xA0Voil\xC3\xA0\xC2\xA0 \xC2\xA0", "Voil\xC3\xA0"},
+      {"\xC2\xA0 a\xC2\xA0" "b \xC2\xA0", "a\xC2\xA0" "b"},
+      {" \t", "Untitled"},
+      {"\xC2\xA0", "Untitled"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NormalizeMatchName(c.name), c.trimmed) << c.name;
   EXPECT_EQ(GameTitle("Cup", 1, 10), "Cup  [1 of 10]");
 }
 

@@ -51,9 +51,14 @@ class ToolFixture : public ::testing::Test {
   // variable assignments for the tool alone. What it prints is also left in
   // out.txt and err.txt in the folder.
   ToolRun Run(const std::string& args, const std::string& env = {}) {
+    return RunProgram(TARNWICK_TOOL, args, env);
+  }
+
+  // The same for any program: the tool, the game.
+  ToolRun RunProgram(const std::string& program, const std::string& args, const std::string& env = {}) {
     const std::string out = Path("out.txt"), err = Path("err.txt");
     const std::string command =
-        env + " '" + TARNWICK_TOOL + "' " + args + " >'" + out + "' 2>'" + err + "'";
+        env + " '" + program + "' " + args + " >'" + out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(out), Read(err)};
   }

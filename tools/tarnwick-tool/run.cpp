@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "arena/arena_random.h"
+#include "arena/match_limits.h"
 #include "command.h"
 #include "files/load_list_match.h"
 #include "files/saved_match.h"
@@ -155,6 +156,11 @@ bool LoadInputs(const RunOptions& options, MatchDoc& match) {
     return opened && !match.allRobots().empty();
   }
   if (options.files.size() == 1 && IsLoadListPath(options.files[0])) return LoadListInput(options, match);
+  if (options.files.size() > static_cast<std::size_t>(kMaxMatchRobots)) {
+    std::fprintf(stderr, "tarnwick-tool: %zu robot files: a match holds at most %d robots\n", options.files.size(),
+                 kMaxMatchRobots);
+    return false;
+  }
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
   for (const std::string& file : options.files) {
