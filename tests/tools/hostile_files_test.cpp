@@ -106,6 +106,9 @@ TEST_F(HostileFiles, UnusableFilesGiveTheirErrorAsRobotListOrSavedMatch) {
     EXPECT_EQ(r.out, robot + ":0: error: File not found [40200]: " + robot + ": " + c.reason + "\n");
     r = Tool("run '" + robot + "'");
     ExpectFailure(r, r.out, {"[40200]", c.reason});
+    r = Tool("scramble '" + robot + "' '" + Path("out.dst") + "'");
+    ExpectFailure(r, r.err, {robot + ": error: cannot ", c.reason});
+    EXPECT_FALSE(fs::exists(Path("out.dst")));
     // A robot file that opens but cannot be read fails in the loader (40200),
     // the others before it (40260).
     const std::string robotError = "]: " + robot + ": " + c.reason;

@@ -4,6 +4,7 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -94,7 +95,14 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  const int status = command->run(args);
+  // Readers report bad input as errors; anything still thrown ends the
+  // command with a message and a failure status, never with an abort.
+  int status = 1;
+  try {
+    status = command->run(args);
+  } catch (const std::exception& e) {
+    Diagnostic("tarnwick-tool", 0, "error", name + ": " + e.what());
+  }
   if (status == kUsageError)
     std::cerr << "usage: tarnwick-tool " << command->name << ' ' << command->usage << '\n';
   return status;

@@ -1,17 +1,14 @@
 // tarnwick-tool scramble [--start N] IN OUT: writes a robot program as a
 // distribution file that the game loads like the program itself.
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command.h"
 #include "language/distribution_file.h"
+#include "language/input_file.h"
 #include "language/output_file.h"
 
 namespace tw::tool {
@@ -40,18 +37,20 @@ int RunScramble(CommandArgs args) {
   const std::string& in = paths[0];
   const std::string& out = paths[1];
 
-  std::ifstream input(in, std::ios::binary);
-  if (!input) {
-    Diagnostic(in, 0, "error", std::string("cannot open: ") + std::strerror(errno));
+  // A program is at most 65,536 lines of 259 bytes; far more than that is
+  // not a program, and a FIFO or device is refused before it can block.
+  constexpr std::size_t kMaxProgramBytes = std::size_t{64} << 20;
+  InputFile input;
+  if (!input.Open(in)) {
+    Diagnostic(in, 0, "error", "cannot open: " + input.Error());
     return 1;
   }
-  std::ostringstream bytes;
-  bytes << input.rdbuf();
-  if (input.bad()) {
-    Diagnostic(in, 0, "error", "cannot read");
+  const std::optional<std::string> bytes = input.ReadAll(kMaxProgramBytes);
+  if (!bytes) {
+    Diagnostic(in, 0, "error", "cannot read: " + input.Error());
     return 1;
   }
-  const std::vector<std::string> lines = SplitLines(bytes.str());
+  const std::vector<std::string> lines = SplitLines(*bytes);
 
   const ScrambleResult result = Scramble(lines, start);
   if (!result.ok) {
