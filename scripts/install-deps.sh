@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libxml2-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lua5.4 clang libclang-rt-14-dev
+  qt6-base-dev qt6-image-formats-plugins
 )
 gui_packages=(qt6-base-dev libfreeimage-dev libsdl2-mixer-dev)
 

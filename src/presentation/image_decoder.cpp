@@ -1,0 +1,48 @@
+#include "presentation/image_decoder.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include "presentation/resource_url.h"
+
+namespace tw {
+
+std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > kMaxResourceBytes) return std::nullopt;
+  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer;
+  buffer.setData(data);
+  if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+  QImageReader reader(&buffer);
+  // Qt has its own allocation limit too; ours is the tighter one.
+  reader.setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
+  const QSize size = reader.size();
+  if (!size.isValid() || size.width() <= 0 || size.height() <= 0 || size.width() > kMaxImageSide ||
+      size.height() > kMaxImageSide || static_cast<std::int64_t>(size.width()) * size.height() > kMaxImagePixels)
+    return std::nullopt;
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return std::nullopt;
+  // The frames may still differ from what the header said.
+  if (image.width() > kMaxImageSide || image.height() > kMaxImageSide ||
+      static_cast<std::int64_t>(image.width()) * image.height() > kMaxImagePixels)
+    return std::nullopt;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  if (rgb.isNull()) return std::nullopt;
+  Surface out(rgb.width(), rgb.height());
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) out.Set(x, y, line[x] & 0xFFFFFF);
+  }
+  return out;
+}
+
+std::optional<Surface> LoadImageUrl(std::string_view url) {
+  std::optional<std::string> bytes = ReadUrl(url);
+  if (!bytes) return std::nullopt;
+  return DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+}
+
+}  // namespace tw
