@@ -9,14 +9,13 @@
 
 namespace tw {
 
-std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > kMaxResourceBytes) return std::nullopt;
-  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<qsizetype>(bytes.size()));
+namespace {
+
+std::optional<Surface> Decode(const QByteArray& data, const QByteArray& format) {
   QBuffer buffer;
   buffer.setData(data);
   if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
-  QImageReader reader(&buffer);
+  QImageReader reader(&buffer, format);
   // Qt has its own allocation limit too; ours is the tighter one.
   reader.setAllocationLimit(static_cast<int>(kMaxImagePixels * 4 / (1024 * 1024)) + 1);
   const QSize size = reader.size();
@@ -39,10 +38,27 @@ std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
+}  // namespace
+
+std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view formatHint) {
+  if (bytes.empty() || bytes.size() > kMaxResourceBytes) return std::nullopt;
+  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size()));
+  if (!formatHint.empty() && formatHint.size() <= 8) {
+    const QByteArray hint = QByteArray(formatHint.data(), static_cast<qsizetype>(formatHint.size())).toLower();
+    if (QImageReader::supportedImageFormats().contains(hint))
+      if (std::optional<Surface> image = Decode(data, hint)) return image;
+  }
+  return Decode(data, QByteArray());
+}
+
 std::optional<Surface> LoadImageUrl(std::string_view url) {
   std::optional<std::string> bytes = ReadUrl(url);
   if (!bytes) return std::nullopt;
-  return DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+  const std::string_view name = url.substr(url.find_last_of('/') == std::string_view::npos ? 0 : url.find_last_of('/'));
+  const std::size_t dot = name.rfind('.');
+  return DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+                     dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1));
 }
 
 }  // namespace tw

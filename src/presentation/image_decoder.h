@@ -21,9 +21,12 @@ inline constexpr int kMaxImageSide = 8192;
 inline constexpr std::int64_t kMaxImagePixels = 16 * 1024 * 1024;
 
 // The image as 32-bit RGB pixels (alpha dropped: transparency is a colour
-// key); nothing when it cannot be decoded or is too large.
-std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes);
-// The image at a resource URL (already normalised, or a res: URL).
+// key); nothing when it cannot be decoded or is too large. Formats without a
+// signature (TGA) are read when `formatHint`, a file name's extension, names
+// them; any other image is recognised by its content.
+std::optional<Surface> DecodeImage(std::span<const std::uint8_t> bytes, std::string_view formatHint = {});
+// The image at a resource URL (already normalised, or a res: URL), its
+// extension taken as the format hint.
 std::optional<Surface> LoadImageUrl(std::string_view url);
 
 }  // namespace tw

@@ -23,6 +23,10 @@ bool StartsCaseBlind(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && Lowered(text.substr(0, prefix.size())) == prefix;
 }
 
+bool AllDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool EqualCaseBlind(std::string_view a, std::string_view b) { return a.size() == b.size() && Lowered(a) == Lowered(b); }
 
 bool HasDriveLetter(std::string_view path) {
@@ -89,14 +93,14 @@ std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name, bo
 
 // "#105": the file whose name before its first "." reads as 105.
 std::optional<fs::path> FindNumbered(const fs::path& dir, std::string_view digits) {
-  if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return std::nullopt;
+  if (digits.empty() || digits.size() > 9 || !AllDigits(digits)) return std::nullopt;
   const long id = std::stol(std::string(digits));
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string file = it->path().filename().string();
     const std::string stem = file.substr(0, file.find('.'));
-    if (!stem.empty() && stem.size() <= 9 && std::all_of(stem.begin(), stem.end(), ::isdigit) && std::stol(stem) == id)
+    if (!stem.empty() && stem.size() <= 9 && AllDigits(stem) && std::stol(stem) == id)
       return it->path();
   }
   return std::nullopt;

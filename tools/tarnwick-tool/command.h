@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::tool {
 
@@ -32,14 +33,20 @@ void Diagnostic(std::string_view path, int line, std::string_view severity, std:
 int RunScramble(CommandArgs args);
 int RunCheck(CommandArgs args);
 int RunRun(CommandArgs args);
+int RunRender(CommandArgs args);
 }  // namespace tw::tool
 namespace tw {
 class GlobalStore;
+class MatchDoc;
 struct Program;
 }  // namespace tw
 namespace tw::tool {
 // Loads one robot file into program and globals, printing every error record
 // as `check` does; false when the program failed to compile.
 bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals);
+// Starts a match of the files as `run` takes them (robot programs, one load
+// list or one saved match), printing their messages; false when no robot
+// could enter.
+bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match);
 
 }  // namespace tw::tool

@@ -1,0 +1,95 @@
+// Plays a fixed-seed match of the ten sample robots in medium graphics and
+// draws an incremental frame (smooth animation, energy bars) into the
+// off-screen surface after every turn. Only the drawing is timed, in processor
+// time. The last line is
+//   frames-per-second F
+// A 60 Hz display needs 60.
+//
+// Usage: render_throughput [--turns N] [ROBOT-FOLDER]
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "arena/arena_random.h"
+#include "match/match_doc.h"
+#include "presentation/arena_renderer.h"
+#include "presentation/style_manager.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long long wanted = 20000;
+  std::filesystem::path folder = std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "robots";
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--turns" && i + 1 < argc)
+      wanted = std::max(1, std::atoi(argv[++i]));
+    else
+      folder = a;
+  }
+  tw::ArenaRandom::SetDefaultSeed(20261215);
+  tw::MatchSetup setup;
+  setup.rules = tw::MatchRules::LoadListDefaults();
+  setup.rules.games = 100;
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".prg") paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  if (paths.size() > 10) paths.resize(10);
+  for (const std::string& p : paths) {
+    tw::SetupRobot robot;
+    robot.path = p;
+    setup.robots.push_back(robot);
+  }
+  tw::MatchDoc match;
+  if (match.StartMatch(setup) == 0) {
+    std::fprintf(stderr, "render_throughput: no robot in %s\n", folder.string().c_str());
+    return 1;
+  }
+  tw::RenderSettings settings = tw::RenderSettings::From(tw::AppSettings{});
+  settings.size = tw::GraphicSize::Medium;
+  settings.animation = 2;
+  settings.energyBar = true;
+  settings.backgroundEnabled = false;
+  tw::StyleManager styles;
+  styles.Load(true, "/nonexistent");
+  tw::ArenaRenderer renderer(settings, styles);
+  renderer.Attach(match.arena(), setup.rules.startEnergy);
+  renderer.FullFrame(0);
+
+  double drawing = 0;
+  long long frames = 0, rects = 0;
+  int game = match.state().game;
+  while (frames < wanted) {
+    const tw::StepStatus s = match.Step();
+    if ((s & tw::StepMatchOver) != 0) break;
+    if ((s & tw::StepTurn) == 0) continue;
+    const double before = CpuSeconds();
+    if (match.state().game != game) {
+      game = match.state().game;
+      renderer.ResetGame();
+    }
+    renderer.Frame(match.Turn());
+    drawing += CpuSeconds() - before;
+    rects += static_cast<long long>(renderer.DirtyRects().size());
+    ++frames;
+  }
+  std::printf("robots %zu, frames %lld, dirty rectangles %.1f per frame, %.3f s drawing\n", match.allRobots().size(),
+              frames, frames ? double(rects) / frames : 0.0, drawing);
+  std::printf("frames-per-second %.0f\n", drawing > 0 ? frames / drawing : 0.0);
+  return 0;
+}
