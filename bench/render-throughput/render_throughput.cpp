@@ -5,7 +5,9 @@
 //   frames-per-second F
 // A 60 Hz display needs 60.
 //
-// Usage: render_throughput [--turns N] [ROBOT-FOLDER]
+// Usage: render_throughput [--turns N] [--resources DIR] [ROBOT-FOLDER]
+// DIR holds the image module (tximgs32.dll/); by default the game's own.
+// Without robot images nothing would be drawn: the benchmark then fails.
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "arena/arena_random.h"
 #include "match/match_doc.h"
 #include "presentation/arena_renderer.h"
+#include "presentation/resource_url.h"
 #include "presentation/style_manager.h"
 
 namespace {
@@ -38,6 +41,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--turns" && i + 1 < argc)
       wanted = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--resources" && i + 1 < argc)
+      tw::SetResourceRoot(argv[++i]);
     else
       folder = a;
   }
@@ -70,6 +75,8 @@ int main(int argc, char** argv) {
   tw::ArenaRenderer renderer(settings, styles);
   renderer.Attach(match.arena(), setup.rules.startEnergy);
   renderer.FullFrame(0);
+  int drawn = 0;
+  for (const tw::Robot* r : match.allRobots()) drawn += renderer.DrawableOf(r) != nullptr;
 
   double drawing = 0;
   long long frames = 0, rects = 0;
@@ -88,8 +95,13 @@ int main(int argc, char** argv) {
     rects += static_cast<long long>(renderer.DirtyRects().size());
     ++frames;
   }
-  std::printf("robots %zu, frames %lld, dirty rectangles %.1f per frame, %.3f s drawing\n", match.allRobots().size(),
-              frames, frames ? double(rects) / frames : 0.0, drawing);
+  if (drawn == 0) {
+    std::fprintf(stderr, "render_throughput: no robot could be drawn: the robot images are missing from %s\n",
+                 tw::ResourceRoot().string().c_str());
+    return 1;
+  }
+  std::printf("robots %zu (%d drawn), frames %lld, dirty rectangles %.1f per frame, %.3f s drawing\n", match.allRobots().size(),
+              drawn, frames, frames ? double(rects) / frames : 0.0, drawing);
   std::printf("frames-per-second %.0f\n", drawing > 0 ? frames / drawing : 0.0);
   return 0;
 }
