@@ -19,6 +19,7 @@
 
 #include "app/app_settings.h"
 #include "arena/arena_random.h"
+#include "../common/sample_match_setup.h"
 #include "match/match_doc.h"
 #include "presentation/arena_renderer.h"
 #include "presentation/resource_url.h"
@@ -46,20 +47,8 @@ int main(int argc, char** argv) {
     else
       folder = a;
   }
-  tw::ArenaRandom::SetDefaultSeed(20261215);
-  tw::MatchSetup setup;
-  setup.rules = tw::MatchRules::LoadListDefaults();
-  setup.rules.games = 100;
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".prg") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  if (paths.size() > 10) paths.resize(10);
-  for (const std::string& p : paths) {
-    tw::SetupRobot robot;
-    robot.path = p;
-    setup.robots.push_back(robot);
-  }
+  const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, 100);
+
   tw::MatchDoc match;
   if (match.StartMatch(setup) == 0) {
     std::fprintf(stderr, "render_throughput: no robot in %s\n", folder.string().c_str());

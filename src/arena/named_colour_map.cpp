@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::int64_t Ref(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
-constexpr std::array<NamedColour, 41> kBuiltIns = {{
+// Sized by its rows: a wrong count would leave nameless entries.
+constexpr NamedColour kBuiltIns[] = {
     {"red", Ref(255, 0, 0)},          {"pink", Ref(255, 105, 180)},     {"yellow", Ref(255, 255, 0)},
     {"maroon", Ref(128, 0, 0)},       {"purple", Ref(128, 0, 128)},     {"tan", Ref(210, 180, 140)},
     {"blue", Ref(0, 0, 255)},         {"black", Ref(0, 0, 0)},          {"teal", Ref(0, 128, 128)},
@@ -24,7 +25,8 @@ constexpr std::array<NamedColour, 41> kBuiltIns = {{
     {"banana", Ref(227, 207, 87)},    {"wood", Ref(139, 115, 85)},      {"aqua", Ref(0, 255, 255)},
     {"slate", Ref(47, 79, 79)},       {"cobalt", Ref(61, 89, 171)},     {"navy blue", Ref(0, 0, 128)},
     {"olive", Ref(85, 107, 47)},      {"gray", Ref(192, 192, 192)},
-}};
+};
+static_assert(std::size(kBuiltIns) == 38);
 
 constexpr std::array<std::string_view, 14> kRobotColours = {"blue",     "red",   "green",     "tan",    "purple",
                                                             "lavender", "turquoise", "banana", "dark gray", "wood",

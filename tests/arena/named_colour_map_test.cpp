@@ -23,7 +23,9 @@ TEST(NamedColourMap, ResolvesNamesAndRedGreenBlueTexts) {
   for (const auto& c : cases) {
     std::string canonical;
     EXPECT_EQ(map.Resolve(c.text, &canonical), c.colour) << c.text;
-    if (c.canonical) EXPECT_EQ(canonical, c.canonical) << c.text;
+    if (c.canonical) {
+      EXPECT_EQ(canonical, c.canonical) << c.text;
+    }
   }
   // A new colour text joins the map under its own text.
   EXPECT_EQ(map.NameOf(0x030201), "1-258-3x");
@@ -38,6 +40,7 @@ TEST(NamedColourMap, OffersItsListsInOrderAndNamesCustomColours) {
   EXPECT_EQ(NamedColourMap::TeamColours().back(), "yellow");
   EXPECT_EQ(NamedColourMap::CustomName(0x030201), "001-002-003");
   EXPECT_EQ(DefaultRobotColour(1), 0x0000FFu);  // red: the robot colours in turn by id
+  for (const NamedColour& c : NamedColourMap::BuiltIns()) EXPECT_FALSE(c.name.empty());
 }
 
 }  // namespace
