@@ -199,5 +199,43 @@ TEST_F(Renderer, BackgroundTilesForAnyPlacementButCentreAndStretch) {
   EXPECT_FALSE(r->settings().backgroundEnabled);
 }
 
+// A robot that has moved this turn from `from` by `displacement` along x.
+class MovedRobot : public Robot {
+ public:
+  void Moved(double fromX, double toX, double y, double displacement) {
+    SetPosition(toX, y);
+    prev_x_ = fromX;
+    set_displacement(displacement, 0);
+  }
+};
+
+TEST(SubSteps, AMovedObjectIsDrawnPartWayUnlessItsMoveWasCutShort) {
+  StyleManager styles;
+  styles.Load(true, "/nonexistent");
+  Arena arena(200, 120);
+  MovedRobot robot;
+  robot.set_id(1);
+  robot.set_energy(200);
+  arena.AddBack(&robot);
+  ArenaRenderer r(RenderSettings{}, styles);
+  r.Attach(arena, 200);
+  const struct {
+    double from, displacement;
+    int k, n, right;
+  } cases[] = {
+      {50, 10, 1, 2, 74},  // half-way: drawn 5 units short of where it is
+      {50, 10, 2, 2, 79},  // the last sub-step: where it is
+      {50, 10, 0, 4, 69},
+      {58, 10, 1, 2, 79},  // blocked after 2 units: the true position
+      {60, 0, 1, 2, 79},   // no displacement
+  };
+  for (const auto& c : cases) {
+    robot.Moved(c.from, 60, 60, c.displacement);
+    r.Frame(1, c.k, c.n);
+    EXPECT_EQ(r.DrawableOf(&robot)->rect().right, c.right) << c.from << " " << c.k << "/" << c.n;
+  }
+  arena.Remove(&robot);
+}
+
 }  // namespace
 }  // namespace tw
