@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -25,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::filesystem::path folder = [] {
     std::filesystem::path p = std::filesystem::temp_directory_path() / ("tarnwick-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(p);
+    // The scratch folder goes with the process.
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
+                                      ("tarnwick-fuzz-" + std::to_string(getpid())),
+                                  ec);
+    });
     return p;
   }();
   {
