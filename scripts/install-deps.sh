@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, only those that are missing:
-#   install-deps.sh          compiler, CMake, Ninja and the core libraries (the demo)
+#   install-deps.sh          compiler, CMake, Ninja, the core libraries and Qt 6's
+#                            GUI module, which decodes images (the demo)
 #   install-deps.sh --test   and what the tests, fuzzers and benchmarks need
-#   install-deps.sh --gui    and the desktop front end's libraries (Qt 6, SDL2_mixer)
+#   install-deps.sh --gui    and the desktop front end's sound library
 # Options combine. Packages are the distribution's defaults, never one
 # compiler's version.
 set -euo pipefail
@@ -10,12 +11,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   zlib1g-dev libxml2-dev libssl-dev
+  qt6-base-dev qt6-image-formats-plugins
 )
 test_packages=(
   ccache clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev lua5.4
 )
-gui_packages=(qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev)
+gui_packages=(libsdl2-mixer-dev)
 
 usage() { echo "usage: $0 [--test] [--gui]"; }
 for arg in "$@"; do

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "arena/arena_random.h"
+#include "../common/sample_match_setup.h"
 #include "match/match_doc.h"
 
 // Every allocation of the process is counted, so that the figures show what
@@ -47,20 +48,7 @@ int main(int argc, char** argv) {
       folder = a;
   }
 
-  tw::ArenaRandom::SetDefaultSeed(20261215);
-  tw::MatchSetup setup;
-  setup.rules = tw::MatchRules::LoadListDefaults();
-  setup.rules.games = games;
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".prg") paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  if (paths.size() > 10) paths.resize(10);
-  for (const std::string& p : paths) {
-    tw::SetupRobot robot;
-    robot.path = p;
-    setup.robots.push_back(robot);
-  }
+  const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, games);
 
   tw::MatchDoc match;
   if (match.StartMatch(setup) == 0) {

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/command_line_overlay.h"
 #include "app/running_copies.h"
+#include "app/colour_map_settings.h"
 #include "app/settings_store.h"
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr std::string_view kCaption = "tarnwick";
 
 // Everything between loading the settings and saving them again.
-int RunWithSettings(const CommandLine& line, AppSettings& settings, const StartupContext& context) {
+int RunWithSettings(const CommandLine& line, AppSettings& settings, const StartupContext& context,
+                    NamedColourMap& colours) {
   if (line.ShowsHelp()) {
     context.ui.ShowHelp(CommandLineHelpText(line), kCommandLineHelpCaption);
     return line.HasError() ? kExitCommandLineError : kExitSuccess;
@@ -37,7 +39,7 @@ int RunWithSettings(const CommandLine& line, AppSettings& settings, const Startu
   }
   // A signal during start-up ends the run before the match begins.
   if (ShutdownRequested()) return kExitSuccess;
-  return context.runner.Play({line.FileName(), settings, context.dataFolder, context.ui});
+  return context.runner.Play({line.FileName(), settings, context.dataFolder, context.ui, &colours});
 }
 
 }  // namespace
@@ -50,8 +52,11 @@ int RunApplication(std::span<const std::string> params, const StartupContext& co
   const std::filesystem::path lockFile = context.configFolder / "settings.lock";
   AppSettings settings;
   LoadSettingsAtStartUp(store, settings, copies, line.IsGiven(opt::wipereg), lockFile, context.dataFolder);
+  NamedColourMap colours;
+  StoreBuiltInColours(store);
+  ReadColourMap(store, colours);
 
-  const int status = RunWithSettings(line, settings, context);
+  const int status = RunWithSettings(line, settings, context, colours);
 
   SaveSettingsAtExit(store, settings, copies, lockFile);
   if (const int signal = ShutdownSignal()) return kExitSignalBase + signal;

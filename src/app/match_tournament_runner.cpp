@@ -135,6 +135,7 @@ int MatchTournamentRunner::Play(const TournamentRequest& request) {
   environment.interpreterSettings = &interpreter;
   environment.dialogs = &dialogs;
   environment.loadReports = &loadReports;
+  environment.colours = request.colours;
   environment.scoreLog = ScoreLogSettingsFrom(s, request.dataFolder);
   // Stored as a DWORD, counted as signed: 0 or less places nobody anew.
   environment.newGameRetries = static_cast<std::int32_t>(s.NewGameRetries);

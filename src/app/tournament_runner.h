@@ -16,6 +16,7 @@
 
 namespace tw {
 
+class NamedColourMap;
 class StartupUi;
 
 struct TournamentRequest {
@@ -23,6 +24,7 @@ struct TournamentRequest {
   const AppSettings& settings;     // stored settings with the command line laid over them
   std::filesystem::path dataFolder;
   StartupUi& ui;                   // messages that would be boxes
+  NamedColourMap* colours = nullptr;  // the stored named colours; null: the built-in ones
 };
 
 class TournamentRunner {

@@ -57,6 +57,16 @@ class Robot : public Mover, public RobotHost {
   // Collisions, damage and walls (robot_collisions.cpp): every collision costs
   // 1 energy and sets the collision variables for the program.
   void Collided(ArenaObject& other, int otherEnergy, int ownEnergy, bool isMover) override;
+  // Presentation attributes: the style name a load list asked for, the
+  // robot's own colour as attribute A (a COLORREF; -1 when it has none, then
+  // the renderer gives it one of the robot colours) and attribute B, kept for
+  // saved matches.
+  void SetStyleName(const std::string& name) override { style_name_ = name; }
+  std::string StyleName() const override { return style_name_; }
+  void SetAttributeA(int value) override { attribute_a_ = value; }
+  int AttributeA() const override { return attribute_a_; }
+  void SetAttributeB(int value) override { attribute_b_ = value; }
+  int AttributeB() const override { return attribute_b_; }
   // A robot stops robots and missiles alike.
   bool Blocks(const ArenaObject&) const override { return true; }
   // Damage (negative: a bonus) from a missile or a pickup, with its statistics.
@@ -278,6 +288,9 @@ class Robot : public Mover, public RobotHost {
   int last_energy_change_turn_ = 0;
   std::uint8_t wall_death_ = 0;
   int team_colour_ = -1;
+  std::string style_name_;
+  int attribute_a_ = -1;
+  int attribute_b_ = -1;
   std::uint16_t radio_channel_ = 1;
   NameDictionary own_property_names_;
   NameDictionary* property_names_ = &own_property_names_;

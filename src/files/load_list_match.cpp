@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "arena/named_colour_map.h"
 #include "arena/pickup.h"
 #include "match/match_doc.h"
 
@@ -15,10 +16,9 @@ class MatchDocTarget final : public LoadListTarget {
 
   Arena& SetupArena() override { return doc_.arena(); }
 
-  // Colour names need the colour maps; until they exist a team takes the
-  // default colour of its id.
-  int CreateTeam(const std::string& name, const std::string&) override {
-    return doc_.arena().teams().CreateTeam(name).id;
+  // A colour text that names no colour leaves the team the default colour of its id.
+  int CreateTeam(const std::string& name, const std::string& colour) override {
+    return doc_.arena().teams().CreateTeam(name, static_cast<int>(Colour(colour))).id;
   }
   void DeleteTeam(int id) override { doc_.arena().teams().Delete(id); }
 
@@ -33,6 +33,7 @@ class MatchDocTarget final : public LoadListTarget {
     if (!ok) return RobotResult::kFailed;
     Robot& r = doc_.AdoptRobot(std::move(robot));
     if (!entry.style.empty()) r.SetStyleName(entry.style);
+    if (const std::int64_t colour = Colour(entry.colour); colour != kNoColour) r.SetAttributeA(static_cast<int>(colour));
     r.SetPosition(start.x, start.y);
     r.SetAllHeadings(heading);
     r.set_move_heading(heading);
@@ -48,7 +49,14 @@ class MatchDocTarget final : public LoadListTarget {
   }
 
  private:
+  std::int64_t Colour(const std::string& text) {
+    if (text.empty()) return kNoColour;
+    NamedColourMap& map = doc_.environment().colours ? *doc_.environment().colours : builtInColours_;
+    return map.Resolve(text);
+  }
+
   MatchDoc& doc_;
+  NamedColourMap builtInColours_;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "arena/arena.h"
 #include "arena/game_host.h"
 #include "arena/match_services.h"
+#include "arena/named_colour_map.h"
 #include "arena/robot.h"
 #include "arena/sound_events.h"
 #include "language/interpreter_settings.h"
@@ -49,6 +50,9 @@ struct MatchEnvironment {
   MatchView* view = nullptr;
   SoundEvents* sounds = nullptr;
   RobotLoadReports* loadReports = nullptr;
+  // The application's named colours for colour texts in load lists; null:
+  // the built-in names alone.
+  NamedColourMap* colours = nullptr;
 
   ScoreLogSettings scoreLog;    // ScrLogFile, ScrLogAppend, ScrLogMatchComplete/Aborted
   int newGameRetries = 35;      // NewGameRetries

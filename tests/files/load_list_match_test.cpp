@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,37 @@ TEST(LoadListMatch, LoadListsAreKnownByTheirExtension) {
   EXPECT_FALSE(IsLoadListPath("duel.mch"));
   EXPECT_FALSE(IsLoadListPath("ll"));
   EXPECT_FALSE(IsLoadListPath("duel.lll"));
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(LoadListMatch, ColourTextsResolveThroughTheNamedColours) {
+  NamedColourMap colours;
+  colours.Set("House Red", 0x1020F0);
+  MatchEnvironment env;
+  env.colours = &colours;
+  MatchDoc doc(env);
+  Opened opened = Open(doc,
+                       "<team name=\"A\" color=\"House Red\">"
+                       "<robot color=\"255-128-0\" style=\"Viper\"><file>robots/idle.prg</file></robot></team>"
+                       "<team name=\"B\" color=\"no such colour\">" + kIdle + "</team>"
+                       "<robot color=\"Lavender\"><file>robots/idle.prg</file></robot>" + kIdle);
+  ASSERT_TRUE(opened.opening.started);
+  EXPECT_EQ(doc.arena().teams().Find(1)->colour, 0x1020F0);
+  // A name that is no colour leaves the team its default one.
+  EXPECT_EQ(doc.arena().teams().Find(2)->colour, TeamTable::DefaultTeamColour(1));
+  const std::vector<Robot*>& robots = doc.allRobots();
+  ASSERT_EQ(robots.size(), 4u);
+  std::vector<int> own;
+  for (const Robot* r : robots) own.push_back(r->AttributeA());
+  EXPECT_NE(std::find(own.begin(), own.end(), 0x0080FF), own.end());  // orange
+  EXPECT_NE(std::find(own.begin(), own.end(), 0xFF6F6F), own.end());  // lavender
+  EXPECT_EQ(std::count(own.begin(), own.end(), -1), 2);
+  EXPECT_EQ(std::count_if(robots.begin(), robots.end(), [](const Robot* r) { return r->StyleName() == "Viper"; }), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::tool {
 
@@ -34,9 +35,11 @@ int RunCheck(CommandArgs args);
 int RunRun(CommandArgs args);
 int RunExplain(CommandArgs args);
 int RunDocs(CommandArgs args);
+int RunRender(CommandArgs args);
 }  // namespace tw::tool
 namespace tw {
 class GlobalStore;
+class MatchDoc;
 struct Program;
 }  // namespace tw
 namespace tw::tool {
@@ -44,5 +47,9 @@ namespace tw::tool {
 // as `check` does (each followed by its help text when explain is set); false
 // when the program failed to compile.
 bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals, bool explain = false);
+// Starts a match of the files as `run` takes them (robot programs, one load
+// list or one saved match), printing their messages; false when no robot
+// could enter.
+bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match);
 
 }  // namespace tw::tool

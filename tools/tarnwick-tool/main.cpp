@@ -39,6 +39,11 @@ constexpr std::array kCommands = {
             "      --save-after STEPS OUT.mch saves the match after that many steps and exits;\n"
             "      exit 0 when a match was played, 1 when no robot could enter it\n"
             "      or the dump or the save could not be written"},
+    Command{"render", RunRender, "[--seed N] [--graphics lo|med|hi] [--turns K] [--every M] FILE... OUT.png",
+            "set the match of FILE... up as run does, play K turns (default 0) and write\n"
+            "      the whole arena image to OUT.png; --every M writes one image every M turns\n"
+            "      instead, as OUT-TTTTTT.png with the six-digit turn number;\n"
+            "      exit 0 when written, 1 when the match or an image failed"},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -204,6 +204,12 @@ bool PlayMatch(MatchDoc& match, const RunOptions& options) {
 
 }  // namespace
 
+bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match) {
+  RunOptions options;
+  options.files = files;
+  return LoadInputs(options, match);
+}
+
 int RunRun(CommandArgs args) {
   RunOptions options;
   if (!ParseArgs(args, options)) return kUsageError;
