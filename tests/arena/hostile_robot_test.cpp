@@ -54,9 +54,9 @@ TEST_F(HostileRobotTest, EachBudgetStopsItsHostileRobotAndTheMatchGoesOn) {
        ErrorCode::MemoryBudgetExceeded, 1},
       // A distinct 512 KB string a turn: 64 MB hold 127 of them.
       {"long strings", "hostile_strings.prg", {}, 100000, ErrorCode::MemoryBudgetExceeded, 140},
-      // The first comparison of two arrays of equal long strings reads
-      // far more than a turn may.
-      {"comparisons", "hostile_compare.prg", {}, 100000, ErrorCode::InfiniteLoop, 1},
+      // Once the arrays are made, the first comparison of two arrays of
+      // equal long strings reads far more than a turn may.
+      {"comparisons", "hostile_compare.prg", {}, 100000, ErrorCode::InfiniteLoop, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
