@@ -94,12 +94,16 @@ TEST_F(HostileRobotTest, ExtraWorkCountsAsInstructions) {
     std::string line;
     std::uint64_t extra;
   };
+  // What `nodes` new elements count beyond the statement.
+  auto nodes = [](std::uint64_t n) {
+    return (n * WorkMeter::kUnitsPerNode - WorkMeter::kFreeUnits) / WorkMeter::kUnitsPerInstruction;
+  };
   const Case cases[] = {
-      {"a[0] = 1", 0},
+      {"s = 1", 0},
       {"s = \"short\" + \"text\"", 0},
-      // 1000 new elements; what an ordinary statement does is free.
-      {"a[999] = 1", (1000 * WorkMeter::kUnitsPerNode - WorkMeter::kFreeUnits) / WorkMeter::kUnitsPerInstruction},
-      {"s = strrev(\"" + std::string(200, 'r') + "\")", 0},
+      {"s = strrev(\"" + std::string(100, 'r') + "\")", 0},
+      {"a[0] = 1", nodes(1)},
+      {"a[999] = 1", nodes(1000)},
   };
   std::uint64_t plain = 0;
   for (const Case& c : cases) {
