@@ -101,7 +101,7 @@ TEST_F(HostileRobotTest, ExtraWorkCountsAsInstructions) {
   const Case cases[] = {
       {"s = 1", 0},
       {"s = \"short\" + \"text\"", 0},
-      {"s = strrev(\"" + std::string(100, 'r') + "\")", 0},
+      {"strrev(\"" + std::string(100, 'r') + "\")", 0},
       {"a[0] = 1", nodes(1)},
       {"a[999] = 1", nodes(1000)},
   };
