@@ -341,6 +341,9 @@ TEST_F(LibraryTest, PrintdeepOfTheDeepestVariableOnASmallStack) {
     label += i % 2 == 0 ? "[0]" : ".p";
   }
   cur->SetNumber(7);
+  // The printed text grows with the square of the depth, some 400 MB here:
+  // far more work than the default budget lets one turn do.
+  settings.maxInstructions = 0xFFFFFFFF;
   RunOnSmallStack([&] { interp->RunTurn(); });
   // One line per level, each indented two more; the list keeps the last ones.
   ASSERT_EQ(interp->Output().size(), OutputList::kCapacity);
