@@ -25,9 +25,11 @@ namespace tw {
 class WorkMeter {
  public:
   static constexpr std::uint64_t kUnitsPerInstruction = 512;
-  static constexpr std::uint64_t kFreeUnits = 512;
   static constexpr std::uint64_t kUnitsPerNode = 2048;
   static constexpr std::uint64_t kUnitsPerVisit = 32;
+  // An ordinary statement's work: two new nodes (`a[n] = x` growing an
+  // array, a property made) and a line's worth of text.
+  static constexpr std::uint64_t kFreeUnits = 2 * kUnitsPerNode + kUnitsPerInstruction;
 
   // Starts a statement that may spend `allowed` units.
   void Start(std::uint64_t allowed) noexcept {

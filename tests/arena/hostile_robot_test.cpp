@@ -94,16 +94,16 @@ TEST_F(HostileRobotTest, ExtraWorkCountsAsInstructions) {
     std::string line;
     std::uint64_t extra;
   };
-  // What `nodes` new elements count beyond the statement.
-  auto nodes = [](std::uint64_t n) {
-    return (n * WorkMeter::kUnitsPerNode - WorkMeter::kFreeUnits) / WorkMeter::kUnitsPerInstruction;
-  };
+  // What a thousand new elements count beyond the statement.
+  const std::uint64_t thousand =
+      (1000 * WorkMeter::kUnitsPerNode - WorkMeter::kFreeUnits) / WorkMeter::kUnitsPerInstruction;
   const Case cases[] = {
       {"s = 1", 0},
       {"s = \"short\" + \"text\"", 0},
       {"strrev(\"" + std::string(100, 'r') + "\")", 0},
-      {"a[0] = 1", nodes(1)},
-      {"a[999] = 1", nodes(1000)},
+      {"a[0] = 1", 0},
+      {"a[1] = 1", 0},
+      {"a[999] = 1", thousand},
   };
   std::uint64_t plain = 0;
   for (const Case& c : cases) {
