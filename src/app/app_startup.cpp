@@ -3,6 +3,7 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/command_line_overlay.h"
+#include "app/interactive_game.h"
 #include "app/running_copies.h"
 #include "app/settings_store.h"
 #include "app/shutdown_signals.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr std::string_view kCaption = "tarnwick";
 
 // Everything between loading the settings and saving them again.
-int RunWithSettings(const CommandLine& line, AppSettings& settings, const StartupContext& context) {
+int RunWithSettings(const CommandLine& line, AppSettings& settings, int runningCopies,
+                    const StartupContext& context) {
   if (line.ShowsHelp()) {
     context.ui.ShowHelp(CommandLineHelpText(line), kCommandLineHelpCaption);
     return line.HasError() ? kExitCommandLineError : kExitSuccess;
@@ -25,6 +27,10 @@ int RunWithSettings(const CommandLine& line, AppSettings& settings, const Startu
   if (settings.LowPriority) context.lowerPriority();
 
   if (!line.IsGiven(opt::t)) {
+    if (context.display && context.game) {
+      if (ShutdownRequested()) return kExitSuccess;
+      return context.game->Run({line.FileName(), settings, context.dataFolder, runningCopies, context.ui});
+    }
     context.ui.ShowMessage(context.display
                                ? "the interactive game is not built yet; to play a match unattended: tarnwick FILE /t"
                                : "no display to show the game in; to play a match unattended: tarnwick FILE /t",
@@ -51,7 +57,7 @@ int RunApplication(std::span<const std::string> params, const StartupContext& co
   AppSettings settings;
   LoadSettingsAtStartUp(store, settings, copies, line.IsGiven(opt::wipereg), lockFile, context.dataFolder);
 
-  const int status = RunWithSettings(line, settings, context);
+  const int status = RunWithSettings(line, settings, copies.Count(), context);
 
   SaveSettingsAtExit(store, settings, copies, lockFile);
   if (const int signal = ShutdownSignal()) return kExitSignalBase + signal;
