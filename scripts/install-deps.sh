@@ -13,7 +13,7 @@ packages=(
 )
 test_packages=(
   ccache clang libclang-rt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev lua5.4
+  libgtest-dev libgmock-dev libbenchmark-dev lua5.4 xvfb xauth
 )
 gui_packages=(qt6-base-dev qt6-image-formats-plugins libsdl2-mixer-dev)
 

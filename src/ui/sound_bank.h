@@ -62,6 +62,7 @@ class SoundBank final : public QObject, public SoundEvents {
   bool Initialised() const { return initialised_; }
   bool SamplesLoaded() const { return samplesLoaded_; }
   int Users() const { return users_; }
+  int Volume() const { return volume_; }
   // The sample of the event that each channel last started, or -1.
   int ChannelEvent(int channel) const { return channelEvent_[channel]; }
 

@@ -1,0 +1,36 @@
+// The real executable on a virtual X display: it opens the main window on the
+// sample tournament, plays it with animation on at full speed and, told to
+// quit after the match, exits 0 with the match in the score log.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "../app/temp_folder.h"
+
+namespace tw {
+namespace {
+
+TEST(DesktopGameRun, TheSampleTournamentPlaysToTheEndUnderAVirtualDisplay) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  testing::TempFolder temp;
+  const std::string env = "XDG_CONFIG_HOME=" + (temp / "config").string() +
+                          " XDG_DATA_HOME=" + (temp / "data").string() + " SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb";
+  const std::string command = "cd " TARNWICK_SOURCE_DIR " && " + env + " timeout 300 xvfb-run -a " TARNWICK_GAME
+                              " examples/tournament.ll /e 1 /pm 0 /s 17 /lc 1 >" +
+                              (temp / "out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  std::ifstream log(temp / "data" / "tarnwick" / "scores.txt");
+  const std::string text{std::istreambuf_iterator<char>(log), {}};
+  EXPECT_NE(text.find("Sample tournament"), std::string::npos) << text;
+  // The window's layout was written when it closed.
+  EXPECT_TRUE(std::filesystem::exists(temp / "data" / "tarnwick" / "screen.stt"));
+}
+
+}  // namespace
+}  // namespace tw
