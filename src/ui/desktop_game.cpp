@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/app_startup.h"
+#include "app/shutdown_signals.h"
 #include "arena/app_version.h"
 #include "ui/frame_dialogs.h"
 #include "ui/frame_layout.h"
@@ -13,6 +14,13 @@
 #include "ui/sound_bank.h"
 
 namespace tw {
+
+namespace {
+
+// How often the event loop looks for a shutdown signal.
+constexpr int kShutdownPollMs = 100;
+
+}  // namespace
 
 std::filesystem::path GameDataRoot() { return TARNWICK_SOURCE_DIR; }
 
@@ -45,6 +53,16 @@ int DesktopGame::Run(const InteractiveRequest& request) {
     WriteFrameLayout(frame, layout, offset);
     help.close();
   };
+  // SIGINT and SIGTERM close the window as the user would, without the save
+  // question: a running match ends as aborted when the game goes.
+  QTimer shutdownWatch;
+  QObject::connect(&shutdownWatch, &QTimer::timeout, &frame, [&] {
+    if (!ShutdownRequested()) return;
+    shutdownWatch.stop();
+    frame.canClose = nullptr;
+    frame.close();
+  });
+  shutdownWatch.start(kShutdownPollMs);
   frame.show();
   // Once the window shows: the title sound, then the file of the command line.
   QTimer::singleShot(0, &frame, [&] {
