@@ -34,3 +34,28 @@ TEST(DesktopGameRun, TheSampleTournamentPlaysToTheEndUnderAVirtualDisplay) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+// SIGTERM closes the window as the user would: the run ends in order with
+// 128 + 15 and the settings store marked clean.
+TEST(DesktopGameRun, SigtermClosesTheWindowAndTheStoreIsLeftClean) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  testing::TempFolder temp;
+  const std::string env = "XDG_CONFIG_HOME=" + (temp / "config").string() +
+                          " XDG_DATA_HOME=" + (temp / "data").string() + " SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb";
+  const std::string command = "cd " TARNWICK_SOURCE_DIR " && " + env +
+                              " xvfb-run -a timeout --preserve-status -s TERM 3 " TARNWICK_GAME
+                              " examples/tournament.ll >" + (temp / "out.txt").string() + " 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + 15);
+  std::ifstream settings(temp / "config" / "tarnwick" / "settings.conf");
+  const std::string text{std::istreambuf_iterator<char>(settings), {}};
+  EXPECT_NE(text.find("CleanShutdown = dword 1"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(temp / "data" / "tarnwick" / "screen.stt"));
+}
+
+}  // namespace
+}  // namespace tw
