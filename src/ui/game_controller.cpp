@@ -192,6 +192,10 @@ bool GameController::OpenFile(const std::string& file) {
 
 bool GameController::Save() {
   if (path_.empty() || doc_->state().neverSaved) return SaveAs();
+  return SaveToPath();
+}
+
+bool GameController::SaveToPath() {
   CollectedErrors errors(path_);
   const bool saved = SaveMatch(*doc_, path_, errors);
   if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Save Error");
@@ -208,12 +212,7 @@ bool GameController::SaveAs() {
   if (std::filesystem::path(file).extension().empty()) file += ".mch";
   path_ = file;
   doc_->state().neverSaved = false;
-  CollectedErrors errors(path_);
-  const bool saved = SaveMatch(*doc_, path_, errors);
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Save Error");
-  if (saved) AddRecentFile(path_);
-  Refresh();
-  return saved;
+  return SaveToPath();
 }
 
 bool GameController::SaveModified() {

@@ -98,6 +98,7 @@ class GameController final : public QObject,
 
  private:
   void AttachCommands();
+  bool SaveToPath();
   void Reconfigure();
   void SetSound(bool on);
   void ChooseMode();

@@ -13,15 +13,22 @@
 namespace tw {
 namespace {
 
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs the game from the source folder on a virtual display, its settings and
+// data in `temp`, `wrapper` in front of it; returns the exit status.
+int RunGame(const testing::TempFolder& temp, const std::string& wrapper, const std::string& args) {
+  const std::string command = "cd " TARNWICK_SOURCE_DIR " && XDG_CONFIG_HOME=" + (temp / "config").string() +
+                              " XDG_DATA_HOME=" + (temp / "data").string() +
+                              " SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb xvfb-run -a " + wrapper +
+                              " " TARNWICK_GAME " " + args + " >" + (temp / "out.txt").string() + " 2>&1";
+  return std::system(command.c_str());
+}
+
 TEST(DesktopGameRun, TheSampleTournamentPlaysToTheEndUnderAVirtualDisplay) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   testing::TempFolder temp;
-  const std::string env = "XDG_CONFIG_HOME=" + (temp / "config").string() +
-                          " XDG_DATA_HOME=" + (temp / "data").string() + " SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb";
-  const std::string command = "cd " TARNWICK_SOURCE_DIR " && " + env + " timeout 300 xvfb-run -a " TARNWICK_GAME
-                              " examples/tournament.ll /e 1 /pm 0 /s 17 /lc 1 >" +
-                              (temp / "out.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunGame(temp, "timeout 300", "examples/tournament.ll /e 1 /pm 0 /s 17 /lc 1");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
@@ -32,23 +39,12 @@ TEST(DesktopGameRun, TheSampleTournamentPlaysToTheEndUnderAVirtualDisplay) {
   EXPECT_TRUE(std::filesystem::exists(temp / "data" / "tarnwick" / "screen.stt"));
 }
 
-}  // namespace
-}  // namespace tw
-
-namespace tw {
-namespace {
-
 // SIGTERM closes the window as the user would: the run ends in order with
 // 128 + 15 and the settings store marked clean.
 TEST(DesktopGameRun, SigtermClosesTheWindowAndTheStoreIsLeftClean) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   testing::TempFolder temp;
-  const std::string env = "XDG_CONFIG_HOME=" + (temp / "config").string() +
-                          " XDG_DATA_HOME=" + (temp / "data").string() + " SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb";
-  const std::string command = "cd " TARNWICK_SOURCE_DIR " && " + env +
-                              " xvfb-run -a timeout --preserve-status -s TERM 3 " TARNWICK_GAME
-                              " examples/tournament.ll >" + (temp / "out.txt").string() + " 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunGame(temp, "timeout --preserve-status -s TERM 3", "examples/tournament.ll");
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + 15);
   std::ifstream settings(temp / "config" / "tarnwick" / "settings.conf");
