@@ -56,6 +56,7 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   environment.interpreterSettings = &interpreter_;
   environment.dialogs = this;
   environment.view = this;
+  environment.loadReports = this;
   environment.sounds = services_.sound ? static_cast<SoundEvents*>(services_.sound) : &silent_;
   ApplyMatchSettings(settings_, dataFolder_, environment);
   doc_ = std::make_unique<MatchDoc>(std::move(environment));
@@ -182,6 +183,7 @@ bool GameController::OpenFile(const std::string& file) {
     started = opening.started;
   }
   if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
+  ShowRobotReports();
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
@@ -332,7 +334,21 @@ void GameController::MatchStarted() {
   Refresh();
 }
 
-void GameController::NewGame() { Refresh(); }
+void GameController::NewGame() {
+  ShowRobotReports();
+  Refresh();
+}
+
+void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
+  for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
+}
+
+void GameController::ShowRobotReports() {
+  if (robotReports_.empty()) return;
+  const std::string text = std::move(robotReports_);
+  robotReports_.clear();
+  services_.dialogs.Message(text, "Robot Error");
+}
 
 void GameController::MatchOver(bool, bool) { Refresh(); }
 

@@ -22,6 +22,7 @@
 #include "match/match_dialogs.h"
 #include "match/match_doc.h"
 #include "match/match_view.h"
+#include "match/robot_load_reports.h"
 #include "match/simulation_clock.h"
 #include "match/statistics_log.h"
 #include "match/statistics_log_listener.h"
@@ -50,7 +51,8 @@ class GameController final : public QObject,
                              public StepSource,
                              public ClockHost,
                              public MatchView,
-                             public MatchDialogs {
+                             public MatchDialogs,
+                             public RobotLoadReports {
  public:
   GameController(MainFrame& frame, AppSettings& settings, std::filesystem::path dataFolder, GameServices services);
   ~GameController() override;
@@ -95,9 +97,14 @@ class GameController final : public QObject,
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
   void Notice(const std::string& text, const std::string& caption) override;
   bool ConfirmEndOfMatch() override { return SaveModified(); }
+  // ---- RobotLoadReports ----
+  // Until the robot error window exists, a robot's compile messages are
+  // shown together in one box once the match has been set up.
+  void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool ok) override;
 
  private:
   void AttachCommands();
+  void ShowRobotReports();
   bool SaveToPath();
   void Reconfigure();
   void SetSound(bool on);
@@ -125,6 +132,7 @@ class GameController final : public QObject,
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
   bool soundHeld_ = false;
+  std::string robotReports_;  // compile messages not shown yet
 };
 
 }  // namespace tw

@@ -285,6 +285,14 @@ TEST_F(GameControllerTest, SavedMatchesOpenAndTheSaveQuestionGuardsAChangedMatch
   EXPECT_EQ(dialogs_.messages[0].rfind("Load Error: " + bad + ":", 0), 0u) << dialogs_.messages[0];
 }
 
+TEST_F(GameControllerTest, ARobotThatDoesNotCompileIsReportedAndTheOthersPlay) {
+  ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/broken_duel.ll"));
+  EXPECT_EQ(Game().Doc().allRobots().size(), 2u);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].rfind("Robot Error: ", 0), 0u) << dialogs_.messages[0];
+  EXPECT_NE(dialogs_.messages[0].find("broken.prg:"), std::string::npos) << dialogs_.messages[0];
+}
+
 TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
   settings_.SavePromt = 0;
   ASSERT_TRUE(Game().OpenFile(kDuel));
