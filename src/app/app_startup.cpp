@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kCaption = "tarnwick";
 
 // Everything between loading the settings and saving them again.
-int RunWithSettings(const CommandLine& line, AppSettings& settings, int runningCopies,
+int RunWithSettings(const CommandLine& line, AppSettings& settings, SettingsStore& store, int runningCopies,
                     const StartupContext& context) {
   if (line.ShowsHelp()) {
     context.ui.ShowHelp(CommandLineHelpText(line), kCommandLineHelpCaption);
@@ -29,7 +29,7 @@ int RunWithSettings(const CommandLine& line, AppSettings& settings, int runningC
   if (!line.IsGiven(opt::t)) {
     if (context.display && context.game) {
       if (ShutdownRequested()) return kExitSuccess;
-      return context.game->Run({line.FileName(), settings, context.dataFolder, runningCopies, context.ui});
+      return context.game->Run({line.FileName(), settings, context.dataFolder, runningCopies, context.ui, &store});
     }
     context.ui.ShowMessage(context.display
                                ? "the interactive game is not built yet; to play a match unattended: tarnwick FILE /t"
@@ -57,7 +57,7 @@ int RunApplication(std::span<const std::string> params, const StartupContext& co
   AppSettings settings;
   LoadSettingsAtStartUp(store, settings, copies, line.IsGiven(opt::wipereg), lockFile, context.dataFolder);
 
-  const int status = RunWithSettings(line, settings, copies.Count(), context);
+  const int status = RunWithSettings(line, settings, store, copies.Count(), context);
 
   SaveSettingsAtExit(store, settings, copies, lockFile);
   if (const int signal = ShutdownSignal()) return kExitSignalBase + signal;

@@ -11,6 +11,7 @@
 
 namespace tw {
 
+class SettingsStore;
 class StartupUi;
 
 struct InteractiveRequest {
@@ -19,6 +20,7 @@ struct InteractiveRequest {
   std::filesystem::path dataFolder; // screen.stt, default logs
   int runningCopies = 1;            // this copy included: the n-th opens (n - 1) * 25 pixels down and right
   StartupUi& ui;
+  SettingsStore* store = nullptr;   // values read when needed (the sound URLs)
 };
 
 class InteractiveGame {

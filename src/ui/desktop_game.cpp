@@ -39,6 +39,7 @@ int DesktopGame::Run(const InteractiveRequest& request) {
   const std::filesystem::path root = GameDataRoot();
   const std::string version = VersionText();
   SoundBank sound(root / "resources");
+  sound.SetUrls(ReadSoundUrls(request.store));
   HelpWindow help(root / "docs");
   MainFrame frame(version);
   QtFrameDialogs dialogs(&frame);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "app/settings_store.h"
+
 namespace tw {
 namespace {
 
@@ -25,12 +27,25 @@ constexpr std::string_view kDefaultUrls[kSoundEvents] = {
     "",                                   // CMKill
 };
 
+// The settings value of each event's sound, in the order of SoundEvent.
+constexpr std::string_view kUrlSettings[kSoundEvents] = {
+    "SndCookieHit",  "SndMineHit", "SndWallHit",   "SndMissileHit", "SndMissileMiss", "SndFire",
+    "SndBotCollide", "SndCookieNew", "SndMineNew", "SndScan",       "SndRobotDead",   "SndCMKill",
+};
+
 Mix_Chunk* LoadChunk(const std::filesystem::path& file) {
   if (file.empty()) return nullptr;
   return Mix_LoadWAV(file.c_str());
 }
 
 }  // namespace
+
+SoundUrls ReadSoundUrls(SettingsStore* store) {
+  SoundUrls urls;
+  for (int i = 0; i < kSoundEvents; ++i)
+    urls[i] = store ? store->ReadString(kUrlSettings[i], kDefaultUrls[i]) : std::string(kDefaultUrls[i]);
+  return urls;
+}
 
 std::string_view DefaultSoundUrl(SoundEvent event) { return kDefaultUrls[static_cast<int>(event)]; }
 
@@ -46,7 +61,7 @@ std::filesystem::path SoundFile(std::string_view url, const std::filesystem::pat
 }
 
 SoundBank::SoundBank(std::filesystem::path resourceFolder, QObject* parent)
-    : QObject(parent), resources_(std::move(resourceFolder)) {
+    : QObject(parent), resources_(std::move(resourceFolder)), urls_(ReadSoundUrls(nullptr)) {
   channelEvent_.fill(-1);
   shutdownTimer_.setSingleShot(true);
   titleTimer_.setSingleShot(true);
@@ -88,7 +103,7 @@ void SoundBank::LoadSamples() {
   if (samplesLoaded_ || !initialised_) return;
   SetVolume(volume_);
   for (int i = 0; i < kSoundEvents; ++i)
-    samples_[i] = LoadChunk(SoundFile(kDefaultUrls[i], resources_));
+    samples_[i] = LoadChunk(SoundFile(urls_[i], resources_));
   samplesLoaded_ = true;
 }
 

@@ -21,6 +21,8 @@ struct Mix_Chunk;
 
 namespace tw {
 
+class SettingsStore;
+
 inline constexpr int kSoundChannels = 8;
 inline constexpr int kSoundEvents = 12;
 inline constexpr int kEngineShutdownMs = 45000;  // after the last user let go
@@ -31,6 +33,12 @@ inline constexpr int kTitleCleanupMs = 8000;
 std::string_view DefaultSoundUrl(SoundEvent event);
 // The priority of an event's sound: 10 for cookie and mine hits, else 0.
 int SoundPriority(SoundEvent event);
+
+using SoundUrls = std::array<std::string, 12>;
+
+// Each event's URL from the settings store (SndCookieHit, SndMineHit, ...),
+// the default where a value is missing; every default without a store.
+SoundUrls ReadSoundUrls(SettingsStore* store);
 
 // res://tximgs32.dll/NAME maps into the resource folder; anything else is a
 // file path. Empty for an empty URL.
@@ -47,6 +55,8 @@ class SoundBank final : public QObject, public SoundEvents {
   // Counts a user out; the last one closes the engine 45 s later, unless
   // someone acquires it again first.
   void Release();
+  // The URLs the next loading of the samples takes (an empty one: silence).
+  void SetUrls(SoundUrls urls) { urls_ = std::move(urls); }
   // Loads the event samples once per opening of the engine.
   void LoadSamples();
   void SetEnabled(bool on) { enabled_ = on; }  // SndEffects
@@ -71,6 +81,7 @@ class SoundBank final : public QObject, public SoundEvents {
   int FreeOrStolenChannel(int priority);
 
   std::filesystem::path resources_;
+  SoundUrls urls_;
   bool initialised_ = false;
   bool samplesLoaded_ = false;
   bool enabled_ = true;

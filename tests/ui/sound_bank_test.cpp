@@ -52,6 +52,23 @@ TEST(SoundBank, EachEventPlaysItsOwnSampleAndTheSilentOnesNothing) {
   EXPECT_FALSE(bank.PlayTitle());  // still playing
 }
 
+TEST(SoundBank, TheSettingsNameEachEventsSound) {
+  SoundBank bank(kResources);
+  SoundUrls urls = ReadSoundUrls(nullptr);
+  EXPECT_EQ(urls[static_cast<int>(SoundEvent::Fire)], "res://tximgs32.dll/fire.ogg");
+  // A sound named for scans makes every scan audible; an empty one silences shots.
+  urls[static_cast<int>(SoundEvent::Scan)] = (kResources / "tximgs32.dll" / "cookienew.ogg").string();
+  urls[static_cast<int>(SoundEvent::Fire)] = "";
+  urls[static_cast<int>(SoundEvent::WallHit)] = "res://tximgs32.dll/no-such-sound.ogg";
+  bank.SetUrls(urls);
+  ASSERT_TRUE(bank.Acquire());
+  bank.LoadSamples();
+  EXPECT_TRUE(bank.PlayEvent(SoundEvent::Scan));
+  EXPECT_FALSE(bank.PlayEvent(SoundEvent::Fire));
+  EXPECT_FALSE(bank.PlayEvent(SoundEvent::WallHit));
+  EXPECT_TRUE(bank.PlayEvent(SoundEvent::MineHit));
+}
+
 TEST(SoundBank, WithEightSoundsPlayingAShotIsSilentButAMineHitStillPlays) {
   SoundBank bank(kResources);
   ASSERT_TRUE(bank.Acquire());
