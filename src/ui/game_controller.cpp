@@ -213,7 +213,6 @@ bool GameController::SaveAs() {
   if (file.empty()) return false;
   if (std::filesystem::path(file).extension().empty()) file += ".mch";
   path_ = file;
-  doc_->state().neverSaved = false;
   return SaveToPath();
 }
 

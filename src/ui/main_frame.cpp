@@ -61,6 +61,8 @@ MainFrame::MainFrame(std::string version, QWidget* parent) : QMainWindow(parent)
   view_->addWidget(arena_);
   setCentralWidget(view_);
   connect(page_, &StatusPage::commandClicked, this, [this](int id) { Run(id); });
+  // Whenever the robot list closes, the focus goes back to the match view.
+  connect(select_, &QComboBox::activated, this, [this] { view_->currentWidget()->setFocus(); });
 
   statusBar()->showMessage("Ready");
   resize(640, 520);
