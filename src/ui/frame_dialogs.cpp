@@ -1,16 +1,37 @@
 #include "ui/frame_dialogs.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tw {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// How long the about box stays after it lost the focus.
+constexpr int kAboutLingerMs = 200;
+
+// The about box closes on a click anywhere in it, and shortly after it loses
+// the focus.
+class AboutBox final : public QDialog {
+ public:
+  explicit AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { accept(); }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+      QTimer::singleShot(kAboutLingerMs, this, [this] {
+        if (!isActiveWindow()) reject();
+      });
+    QDialog::changeEvent(event);
+  }
+};
 
 }  // namespace
 
@@ -42,7 +63,7 @@ bool QtFrameDialogs::AskRetry(const std::string& text, const std::string& captio
 
 void QtFrameDialogs::About(const std::string& productLine, const std::string& copyright) {
   // Centred over the window, 55 pixels below its top; any click closes it.
-  QDialog box(parent_, Qt::Dialog | Qt::FramelessWindowHint);
+  AboutBox box(parent_);
   box.setObjectName("AboutBox");
   box.setStyleSheet("QDialog { background-color:#104D69 } QLabel { color:#e8f0f0 }");
   auto* layout = new QVBoxLayout(&box);
@@ -51,11 +72,8 @@ void QtFrameDialogs::About(const std::string& productLine, const std::string& co
   version->setObjectName("vertext");
   auto* rights = new QLabel(Q(copyright), &box);
   rights->setObjectName("crtext");
-  auto* ok = new QPushButton("OK", &box);
   for (QWidget* w : {static_cast<QWidget*>(title), static_cast<QWidget*>(version), static_cast<QWidget*>(rights)})
     layout->addWidget(w, 0, Qt::AlignHCenter);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
   box.adjustSize();
   if (parent_) {
     const QPoint top = parent_->mapToGlobal(QPoint((parent_->width() - box.width()) / 2, 55));
