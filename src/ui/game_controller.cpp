@@ -1,5 +1,7 @@
 #include "ui/game_controller.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QUrl>
@@ -378,7 +380,12 @@ void GameController::Refresh() {
   ChooseMode();
   std::vector<std::string> names;
   for (const Robot* robot : doc_->allRobots()) names.push_back(robot->Name());
-  if (static_cast<int>(names.size()) != frame_.SelectList().count()) frame_.SetRobotList(names);
+  // The match reshuffles its robots each game; the list keeps one order.
+  std::sort(names.begin(), names.end());
+  if (names != robotNames_) {
+    robotNames_ = names;
+    frame_.SetRobotList(names);
+  }
   frame_.RefreshCommands();
   frame_.SetPauseState(GameRunning(), clock_->Paused());
 }

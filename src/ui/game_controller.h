@@ -131,6 +131,7 @@ class GameController final : public QObject,
   ViewMode mode_ = ViewMode::NoMatch;
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
+  std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
   std::string robotReports_;  // compile messages not shown yet
 };

@@ -293,6 +293,19 @@ TEST_F(GameControllerTest, ARobotThatDoesNotCompileIsReportedAndTheOthersPlay) {
   EXPECT_NE(dialogs_.messages[0].find("broken.prg:"), std::string::npos) << dialogs_.messages[0];
 }
 
+TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
+  settings_.SavePromt = 0;
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < frame_.SelectList().count(); ++i) names.push_back(frame_.SelectList().itemText(i).toStdString());
+    return names;
+  };
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Rammer", "Turret"}));
+  ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/pair.ll"));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Crawler", "Dodger"}));
+}
+
 TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
   settings_.SavePromt = 0;
   ASSERT_TRUE(Game().OpenFile(kDuel));
