@@ -24,7 +24,8 @@ configure_check_build() {
   echo "=== configure ${check_build#"$root"/}"
   cmake -S "$root" -B "$check_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-    -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON
+    -DTARNWICK_SANITIZE=ON -DTARNWICK_FUZZ=ON -DTARNWICK_TESTS=ON -DTARNWICK_BENCH=ON \
+    -DTARNWICK_DESKTOP=ON
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

@@ -34,7 +34,7 @@ if ((${#targets[@]} == 0)); then
   exit 0
 fi
 
-"$root/scripts/install-deps.sh" --test
+"$root/scripts/install-deps.sh" --test --gui
 configure_check_build
 echo "=== build ${targets[*]}"
 cmake --build "$build" -j "$jobs" --target "${targets[@]}"

@@ -3,7 +3,7 @@
 #   install-deps.sh          compiler, CMake, Ninja, the core libraries and Qt 6's
 #                            GUI module, which decodes images (the demo)
 #   install-deps.sh --test   and what the tests, fuzzers and benchmarks need
-#   install-deps.sh --gui    and the desktop front end's sound library
+#   install-deps.sh --gui    and the desktop game's sound libraries
 # Options combine. Packages are the distribution's defaults, never one
 # compiler's version.
 set -euo pipefail
@@ -15,9 +15,9 @@ packages=(
 )
 test_packages=(
   ccache clang libclang-rt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev lua5.4
+  libgtest-dev libgmock-dev libbenchmark-dev lua5.4 xvfb xauth
 )
-gui_packages=(libsdl2-mixer-dev)
+gui_packages=(libsdl2-mixer-dev libvorbis-dev)
 
 usage() { echo "usage: $0 [--test] [--gui]"; }
 for arg in "$@"; do

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-"$root/scripts/install-deps.sh" --test
+"$root/scripts/install-deps.sh" --test --gui
 
 configure_check_build
 echo "=== build ${check_build#"$root"/}"

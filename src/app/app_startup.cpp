@@ -3,8 +3,9 @@
 #include "app/app_settings.h"
 #include "app/command_line.h"
 #include "app/command_line_overlay.h"
-#include "app/running_copies.h"
 #include "app/colour_map_settings.h"
+#include "app/interactive_game.h"
+#include "app/running_copies.h"
 #include "app/settings_store.h"
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
@@ -16,8 +17,8 @@ namespace {
 constexpr std::string_view kCaption = "tarnwick";
 
 // Everything between loading the settings and saving them again.
-int RunWithSettings(const CommandLine& line, AppSettings& settings, const StartupContext& context,
-                    NamedColourMap& colours) {
+int RunWithSettings(const CommandLine& line, AppSettings& settings, SettingsStore& store, int runningCopies,
+                    const StartupContext& context, NamedColourMap& colours) {
   if (line.ShowsHelp()) {
     context.ui.ShowHelp(CommandLineHelpText(line), kCommandLineHelpCaption);
     return line.HasError() ? kExitCommandLineError : kExitSuccess;
@@ -27,6 +28,10 @@ int RunWithSettings(const CommandLine& line, AppSettings& settings, const Startu
   if (settings.LowPriority) context.lowerPriority();
 
   if (!line.IsGiven(opt::t)) {
+    if (context.display && context.game) {
+      if (ShutdownRequested()) return kExitSuccess;
+      return context.game->Run({line.FileName(), settings, context.dataFolder, runningCopies, context.ui, &store});
+    }
     context.ui.ShowMessage(context.display
                                ? "the interactive game is not built yet; to play a match unattended: tarnwick FILE /t"
                                : "no display to show the game in; to play a match unattended: tarnwick FILE /t",
@@ -56,7 +61,7 @@ int RunApplication(std::span<const std::string> params, const StartupContext& co
   StoreBuiltInColours(store);
   ReadColourMap(store, colours);
 
-  const int status = RunWithSettings(line, settings, context, colours);
+  const int status = RunWithSettings(line, settings, store, copies.Count(), context, colours);
 
   SaveSettingsAtExit(store, settings, copies, lockFile);
   if (const int signal = ShutdownSignal()) return kExitSignalBase + signal;

@@ -7,7 +7,7 @@
 //   3. with /? or a command-line error: the help box, and the run ends;
 //   4. lay the options over the settings; low priority when asked;
 //   5. a tournament run (/t FILE) plays its match headless; without /t the
-//      interactive game would start, which this build does not have yet;
+//      interactive game opens its main window when a display is there;
 //   6. under the settings lock: save the settings (the last running copy marks
 //      the store clean), count this copy out.
 // Every way out after step 2 (help, errors, the end of a match, SIGINT or
@@ -22,6 +22,7 @@
 namespace tw {
 
 class SettingsProblemReporter;
+class InteractiveGame;
 class StartupUi;
 class TournamentRunner;
 
@@ -42,6 +43,7 @@ struct StartupContext {
   bool display = false;                // a desktop session to show windows in
   StartupUi& ui;
   TournamentRunner& runner;
+  InteractiveGame* game = nullptr;  // null: a build without the desktop front end
   SettingsProblemReporter* storeReporter = nullptr;  // null: damage goes to stderr
   void (*lowerPriority)() = RunAtIdlePriority;
 };

@@ -8,6 +8,7 @@
 
 #include "app/app_startup.h"
 #include "app/log_settings.h"
+#include "app/match_environment_settings.h"
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
 #include "files/load_list_match.h"
@@ -52,30 +53,6 @@ class PrintedLoadReports final : public RobotLoadReports {
     for (const ErrorRecord& record : records) PrintDiagnostic(path, record);
   }
 };
-
-InterpreterSettings InterpreterSettingsFrom(const AppSettings& s) {
-  InterpreterSettings settings;
-  settings.errorMode = s.ErrorMode != 0;
-  settings.alwaysKill = s.AlwaysKill != 0;
-  settings.maxInstructions = s.MaxInstructions;
-  settings.memoryBudget = std::uint64_t{s.MemoryBudget} << 20;
-  settings.msgBoxDisplay = s.MsgBoxDisplay != 0;
-  return settings;
-}
-
-std::string LowerExtension(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
-}
-
-bool IsSavedMatchPath(const std::filesystem::path& path) { return LowerExtension(path) == ".mch"; }
-
-bool IsRobotProgramPath(const std::filesystem::path& path) {
-  const std::string ext = LowerExtension(path);
-  return ext == ".prg" || ext == ".dst";
-}
 
 // The default logs live in the data folder, which is made when first needed.
 void EnsureFolderFor(const std::string& file, const std::filesystem::path& dataFolder) {
@@ -137,13 +114,8 @@ int MatchTournamentRunner::Play(const TournamentRequest& request) {
   environment.dialogs = &dialogs;
   environment.loadReports = &loadReports;
   environment.colours = request.colours;
-  environment.scoreLog = ScoreLogSettingsFrom(s, request.dataFolder);
-  // Stored as a DWORD, counted as signed: 0 or less places nobody anew.
-  environment.newGameRetries = static_cast<std::int32_t>(s.NewGameRetries);
-  environment.reloadFromDisk = s.LoadMode == 1;
+  ApplyMatchSettings(s, request.dataFolder, environment);
   environment.animationSubSteps = 1;
-  environment.placesOnComplete = s.CompleteScore != 0;
-  environment.placesOnAbort = s.AbortScore != 0;
 
   StatisticsLog statistics(dialogs);
   const StatsLogSettings statsSettings = StatsLogSettingsFrom(s, request.dataFolder);

@@ -9,6 +9,9 @@
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
 #include "app/user_folders.h"
+#ifdef TARNWICK_DESKTOP
+#include "ui/desktop_game.h"
+#endif
 
 int main(int argc, char** argv) {
   // First of all, so that a signal at any later moment ends the run in order.
@@ -20,12 +23,20 @@ int main(int argc, char** argv) {
   const std::vector<std::string> params(argv + 1, argv + argc);
   tw::HeadlessStartupUi ui(std::cout, std::cerr);
   tw::MatchTournamentRunner runner;
+#ifdef TARNWICK_DESKTOP
+  // Makes its QApplication only when it runs: a tournament run never needs a display.
+  tw::DesktopGame desktop;
+  tw::InteractiveGame* game = &desktop;
+#else
+  tw::InteractiveGame* game = nullptr;
+#endif
   const tw::StartupContext context{
       .configFolder = tw::ConfigFolder(),
       .dataFolder = tw::DataFolder(),
       .display = tw::DisplayAvailable(),
       .ui = ui,
       .runner = runner,
+      .game = game,
   };
   return tw::RunApplication(params, context);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/interactive_game.h"
 #include "app/settings_store.h"
 #include "app/startup_ui.h"
 #include "app/tournament_runner.h"
@@ -44,12 +45,30 @@ class RecordingRunner final : public TournamentRunner {
   AppSettings settings;
 };
 
+// Stands for the desktop game: records what it was given and changes a
+// setting, as the speed slider would.
+class RecordingGame final : public InteractiveGame {
+ public:
+  int Run(const InteractiveRequest& request) override {
+    file = request.file;
+    copies = request.runningCopies;
+    speed = request.settings.SimSpeed;
+    request.settings.SimSpeed = 11;
+    return status;
+  }
+
+  int status = kExitSuccess;
+  std::optional<std::string> file;
+  int copies = 0;
+  int speed = -1;
+};
+
 bool gLowered = false;
 void RecordLowering() { gLowered = true; }
 
 class AppStartup : public ::testing::Test {
  protected:
-  int Run(const Args& args, bool display = false) {
+  int Run(const Args& args, bool display = false, InteractiveGame* game = nullptr) {
     gLowered = false;
     const StartupContext context{
         .configFolder = Config(),
@@ -57,6 +76,7 @@ class AppStartup : public ::testing::Test {
         .display = display,
         .ui = ui_,
         .runner = runner_,
+        .game = game,
         .lowerPriority = RecordLowering,
     };
     return RunApplication(args, context);
@@ -155,6 +175,29 @@ TEST_F(AppStartup, WithoutTournamentModeNothingIsPlayedYetTheOptionsAreKept) {
     EXPECT_EQ(store.ReadDword("CleanShutdown", 7), 1u);
     EXPECT_EQ(store.ReadDword("SimSpeed", 0), c.storedSpeed);
   }
+}
+
+TEST_F(AppStartup, WithADisplayTheInteractiveGameRunsAndWhatItChangedIsSaved) {
+  RecordingGame game;
+  game.status = 3;
+  EXPECT_EQ(Run({"duel.ll", "/s", "4"}, true, &game), 3);
+  EXPECT_EQ(game.file, "duel.ll");
+  EXPECT_EQ(game.copies, 1);
+  EXPECT_EQ(game.speed, 4);
+  EXPECT_TRUE(ui_.messages.empty());
+  EXPECT_FALSE(runner_.file);
+  auto store = Store();
+  EXPECT_EQ(store.ReadDword("CleanShutdown", 7), 1u);
+  EXPECT_EQ(store.ReadDword("SimSpeed", 0), 11u);
+
+  // No display: the game is not tried; /t still plays headless with a game at hand.
+  RecordingGame unused;
+  ui_ = RecordingUi();
+  EXPECT_EQ(Run({"duel.ll"}, false, &unused), kExitFailure);
+  EXPECT_FALSE(unused.file);
+  EXPECT_EQ(Run({"duel.ll", "/t"}, true, &unused), kExitSuccess);
+  EXPECT_FALSE(unused.file);
+  EXPECT_EQ(runner_.file, "duel.ll");
 }
 
 TEST_F(AppStartup, AStoreLeftInUseOrWipedIsResetBeforeTheOptionsApply) {

@@ -1,0 +1,403 @@
+#include "ui/game_controller.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include "app/log_settings.h"
+#include "app/match_environment_settings.h"
+#include "files/load_list_match.h"
+#include "files/load_list_setup.h"
+#include "files/saved_match.h"
+#include "language/compile_error_sink.h"
+#include "language/diagnostic_format.h"
+#include "ui/command_table.h"
+#include "ui/frame_dialogs.h"
+#include "ui/help_viewer.h"
+#include "ui/main_frame.h"
+#include "ui/qt_clock_timer.h"
+#include "ui/recent_files.h"
+#include "ui/sound_bank.h"
+
+namespace tw {
+namespace {
+
+// The system timer's finest period on Linux.
+constexpr int kMinPeriod = 1;
+constexpr const char* kRecentFileName = "recent.txt";
+
+// A file's messages, collected for one box.
+class CollectedErrors final : public CompileErrorSink {
+ public:
+  explicit CollectedErrors(std::string path) : path_(std::move(path)) {}
+  const std::string& Text() const { return text_; }
+
+ protected:
+  void Accept(ErrorRecord record) override { text_ += FormatDiagnostic(path_, record) + "\n"; }
+
+ private:
+  std::string path_;
+  std::string text_;
+};
+
+}  // namespace
+
+GameController::GameController(MainFrame& frame, AppSettings& settings, std::filesystem::path dataFolder,
+                               GameServices services)
+    : frame_(frame),
+      settings_(settings),
+      dataFolder_(std::move(dataFolder)),
+      services_(std::move(services)),
+      interpreter_(InterpreterSettingsFrom(settings)),
+      statistics_(*this),
+      statisticsHook_(statistics_) {
+  statistics_.ApplySettings(StatsLogSettingsFrom(settings_, dataFolder_));
+  MatchEnvironment environment;
+  environment.interpreterSettings = &interpreter_;
+  environment.dialogs = this;
+  environment.view = this;
+  environment.loadReports = this;
+  environment.sounds = services_.sound ? static_cast<SoundEvents*>(services_.sound) : &silent_;
+  ApplyMatchSettings(settings_, dataFolder_, environment);
+  doc_ = std::make_unique<MatchDoc>(std::move(environment));
+  doc_->AddListener(&statisticsHook_);
+
+  ClockTimer* timer = services_.timer;
+  if (!timer) {
+    ownTimer_ = std::make_unique<QtClockTimer>([this] { clock_->TimerFired(); });
+    timer = ownTimer_.get();
+  }
+  clock_ = std::make_unique<SimulationClock>(*this, *timer, *this, ClockSettingsNow());
+  doc_->environment().animationSubSteps = clock_->Speed().animSub;
+
+  idle_.setInterval(0);
+  connect(&idle_, &QTimer::timeout, this, [this] {
+    if (!clock_->Idle()) idle_.stop();
+  });
+
+  if (services_.sound) {
+    services_.sound->SetVolume(settings_.SndVolume);
+    SetSound(settings_.SndEffects != 0);
+  }
+  recent_ = ReadRecentFiles(dataFolder_ / kRecentFileName);
+  AttachCommands();
+  frame_.SetSpeed(settings_.SimSpeed);
+  frame_.SetAnimationChecked(settings_.Animation != 0);
+  frame_.SetRecentFiles(recent_);
+  connect(&frame_, &MainFrame::speedMoved, this, [this](int speed) { SpeedMoved(speed); });
+  connect(&frame_, &MainFrame::recentFileChosen, this, [this](const QString& file) { OpenFile(file.toStdString()); });
+  frame_.canClose = [this] { return CanClose(); };
+  Refresh();
+}
+
+GameController::~GameController() {
+  idle_.stop();
+  // The document ends a running match as aborted, which may still write the logs.
+  doc_->DeleteContents();
+  if (soundHeld_ && services_.sound) services_.sound->Release();
+}
+
+ClockSettings GameController::ClockSettingsNow() const {
+  ClockSettings clock;
+  clock.speed = {settings_.SimSpeed, settings_.Animation, settings_.AnimSteps, kMinPeriod};
+  clock.pauseMatch = settings_.PauseMatch != 0;
+  clock.pauseGame = settings_.PauseGame != 0;
+  clock.quitAfterMatch = settings_.QuitAfterMatch != 0;
+  return clock;
+}
+
+bool GameController::HasMatch() const { return !doc_->allRobots().empty(); }
+bool GameController::GameRunning() const { return doc_->state().game != 0; }
+
+void GameController::AttachCommands() {
+  auto has = [this] { return HasMatch(); };
+  auto running = [this] { return GameRunning(); };
+  frame_.SetHandler(cmd::NewMatch, [this] {
+    // Until the setup sheet exists, a new match comes from a load list.
+    const std::string file = services_.dialogs.AskOpenFile(true);
+    if (!file.empty()) OpenFile(file);
+  });
+  frame_.SetHandler(cmd::OpenMatch, [this] {
+    const std::string file = services_.dialogs.AskOpenFile(false);
+    if (!file.empty()) OpenFile(file);
+  });
+  frame_.SetHandler(cmd::SaveMatch, [this] { Save(); }, has);
+  frame_.SetHandler(cmd::SaveMatchAs, [this] { SaveAs(); }, has);
+  frame_.SetHandler(cmd::RestartMatch, [this] {
+    if (!HasMatch()) {
+      frame_.Run(cmd::NewMatch);
+      return;
+    }
+    doc_->RestartCommand();
+    Refresh();
+  });
+  frame_.SetHandler(cmd::EndMatch, [this] {
+    doc_->EndMatchCommand();
+    Refresh();
+  }, running);
+  frame_.SetHandler(cmd::EndGame, [this] {
+    doc_->EndGameCommand();
+    Refresh();
+  }, running);
+  frame_.SetHandler(cmd::Exit, [this] { frame_.close(); });
+  frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
+  frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
+  frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
+  frame_.SetHandler(cmd::AnimationOn, [this] { AnimationOn(); });
+  frame_.SetHandler(cmd::AnimationFull, [this] { AnimationMode(2); });
+  frame_.SetHandler(cmd::AnimationPlain, [this] { AnimationMode(1); });
+  if (services_.help) {
+    frame_.SetHandler(cmd::GameTutorial, [this] { ShowHelp("tutorial.htm"); });
+    frame_.SetHandler(cmd::CommandsReference, [this] { ShowHelp("commands_ref.htm"); });
+    frame_.SetHandler(cmd::VariablesReference, [this] { ShowHelp("systemvariables.htm"); });
+    frame_.SetHandler(cmd::HelpContents, [this] { ShowHelp("welcome.htm"); });
+    frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
+    frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
+  }
+  frame_.SetHandler(cmd::About, [this] {
+    if (services_.sound) services_.sound->PlayTitle();
+    services_.dialogs.About("Tarnwick  " + services_.version, "Copyright (C) the Tarnwick developers");
+  });
+  // The project's own pages stand for its web site.
+  const QUrl home = QUrl::fromLocalFile(QString::fromStdString((services_.docsFolder / "index.html").string()));
+  for (int id : {cmd::WebHome, cmd::WebRegistry, cmd::WebMailingList})
+    frame_.SetHandler(id, [home] { QDesktopServices::openUrl(home); });
+}
+
+void GameController::ShowHelp(const char* topic) { services_.help->ShowTopic(topic); }
+
+// ---- Files ---------------------------------------------------------------------
+
+bool GameController::OpenFile(const std::string& file) {
+  if (!SaveModified()) return false;
+  idle_.stop();
+  CollectedErrors errors(file);
+  bool started = false;
+  if (IsSavedMatchPath(file)) {
+    started = OpenMatch(*doc_, file, errors) && HasMatch();
+    // A saved match plays on: the clock starts as for any match.
+    if (started) MatchStarted();
+  } else {
+    const LoadListOpening opening = OpenLoadList(*doc_, file, errors);
+    if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
+    started = opening.started;
+  }
+  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
+  ShowRobotReports();
+  if (started) {
+    path_ = IsSavedMatchPath(file) ? file : std::string();
+    AddRecentFile(file);
+  }
+  Refresh();
+  return started;
+}
+
+bool GameController::Save() {
+  if (path_.empty() || doc_->state().neverSaved) return SaveAs();
+  return SaveToPath();
+}
+
+bool GameController::SaveToPath() {
+  CollectedErrors errors(path_);
+  const bool saved = SaveMatch(*doc_, path_, errors);
+  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Save Error");
+  if (saved) AddRecentFile(path_);
+  Refresh();
+  return saved;
+}
+
+bool GameController::SaveAs() {
+  std::string suggested = doc_->state().rules.name.empty() ? "match" : doc_->state().rules.name;
+  suggested += ".mch";
+  std::string file = services_.dialogs.AskSaveFile(path_.empty() ? suggested : path_);
+  if (file.empty()) return false;
+  if (std::filesystem::path(file).extension().empty()) file += ".mch";
+  path_ = file;
+  return SaveToPath();
+}
+
+bool GameController::SaveModified() {
+  if (!doc_->DocumentChanged() || settings_.SavePromt == 0) return true;
+  std::string title = doc_->state().rules.name.empty() ? "Untitled" : doc_->state().rules.name;
+  switch (services_.dialogs.AskSaveChanges(title)) {
+    case SaveAnswer::Save:
+      return Save();
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+  }
+  return false;
+}
+
+bool GameController::CanClose() {
+  if (!SaveModified()) return false;
+  idle_.stop();
+  return true;
+}
+
+void GameController::AddRecentFile(const std::string& file) {
+  PushRecentFile(recent_, file);
+  WriteRecentFiles(dataFolder_ / kRecentFileName, recent_);
+  frame_.SetRecentFiles(recent_);
+}
+
+// ---- Animation, speed and sound ---------------------------------------------
+
+void GameController::SetSound(bool on) {
+  SoundBank* bank = services_.sound;
+  if (!bank) return;
+  bank->SetEnabled(on);
+  if (on && !soundHeld_) {
+    soundHeld_ = bank->Acquire();
+    bank->LoadSamples();
+  } else if (!on && soundHeld_) {
+    bank->Release();
+    soundHeld_ = false;
+  }
+}
+
+void GameController::Reconfigure() {
+  frame_.SetSpeed(settings_.SimSpeed);
+  frame_.SetAnimationChecked(settings_.Animation != 0);
+  clock_->Configure(ClockSettingsNow());
+  doc_->environment().animationSubSteps = clock_->Speed().animSub;
+  statistics_.CloseUnlessLoggingGames();
+  ChooseMode();
+  Refresh();
+}
+
+void GameController::AnimationOff() {
+  if (settings_.Animation == 0) return;
+  settings_.AnimationSaved = settings_.Animation;
+  settings_.Animation = 0;
+  settings_.SndEffectsSaved = settings_.SndEffects;
+  if (settings_.SndEffects) SetSound(false);
+  settings_.SndEffects = 0;
+  settings_.SimSpeedSaved = settings_.SimSpeed;
+  settings_.SimSpeed = kFastestSpeed;
+  Reconfigure();
+}
+
+void GameController::AnimationOn() {
+  if (settings_.Animation != 0) return;
+  settings_.Animation = settings_.AnimationSaved != 0 ? settings_.AnimationSaved : 2;
+  settings_.SndEffects = settings_.SndEffectsSaved;
+  SetSound(settings_.SndEffects != 0);
+  settings_.SimSpeed = settings_.SimSpeedSaved;
+  Reconfigure();
+}
+
+void GameController::AnimationMode(int mode) {
+  if (settings_.Animation == mode) return;
+  settings_.Animation = settings_.AnimationSaved = mode;
+  settings_.SndEffects = settings_.SndEffectsSaved;
+  SetSound(settings_.SndEffects != 0);
+  settings_.SimSpeed = settings_.SimSpeedSaved;
+  Reconfigure();
+}
+
+void GameController::ToggleAnimation() {
+  if (settings_.Animation != 0)
+    AnimationOff();
+  else
+    AnimationOn();
+}
+
+void GameController::SpeedMoved(int speed) {
+  settings_.SimSpeed = settings_.SimSpeedSaved = speed;
+  clock_->Configure(ClockSettingsNow());
+  doc_->environment().animationSubSteps = clock_->Speed().animSub;
+}
+
+// ---- The clock's host ------------------------------------------------------------
+
+void GameController::WakeUp() {
+  QMetaObject::invokeMethod(this, [this] { idle_.start(); }, Qt::QueuedConnection);
+}
+
+void GameController::PauseChanged(bool paused) { frame_.SetPauseState(GameRunning(), paused); }
+
+void GameController::CloseMainWindow() {
+  QMetaObject::invokeMethod(&frame_, [this] { frame_.close(); }, Qt::QueuedConnection);
+}
+
+// ---- The match view ------------------------------------------------------------
+
+void GameController::TitleChanged(const std::string& title) {
+  frame_.setWindowTitle(QString::fromStdString(title.empty() ? "Tarnwick" : title + " - Tarnwick"));
+}
+
+void GameController::MatchStarted() {
+  clock_->MatchStarted();
+  Refresh();
+}
+
+void GameController::NewGame() {
+  ShowRobotReports();
+  Refresh();
+}
+
+void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
+  for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
+}
+
+void GameController::ShowRobotReports() {
+  if (robotReports_.empty()) return;
+  const std::string text = std::move(robotReports_);
+  robotReports_.clear();
+  services_.dialogs.Message(text, "Robot Error");
+}
+
+void GameController::MatchOver(bool, bool) { Refresh(); }
+
+void GameController::ChooseMode() {
+  if (!HasMatch())
+    mode_ = ViewMode::NoMatch;
+  else if (!GameRunning())
+    mode_ = ViewMode::MatchFinished;
+  else
+    mode_ = settings_.Animation == 0 ? ViewMode::AnimationOff : ViewMode::Arena;
+  switch (mode_) {
+    case ViewMode::NoMatch:
+      frame_.Page().ShowPage(StatusPageKind::NoMatch);
+      break;
+    case ViewMode::MatchFinished:
+      frame_.Page().ShowPage(StatusPageKind::MatchFinished);
+      break;
+    case ViewMode::AnimationOff:
+      frame_.Page().ShowPage(StatusPageKind::AnimationOff);
+      break;
+    case ViewMode::Arena:
+      break;
+  }
+  frame_.ShowArena(mode_ == ViewMode::Arena);
+}
+
+void GameController::Refresh() {
+  ChooseMode();
+  std::vector<std::string> names;
+  for (const Robot* robot : doc_->allRobots()) names.push_back(robot->Name());
+  // The match reshuffles its robots each game; the list keeps one order.
+  std::sort(names.begin(), names.end());
+  if (names != robotNames_) {
+    robotNames_ = names;
+    frame_.SetRobotList(names);
+  }
+  frame_.RefreshCommands();
+  frame_.SetPauseState(GameRunning(), clock_->Paused());
+}
+
+// ---- Match dialogs ----------------------------------------------------------------
+
+bool GameController::AskRetryPlacement(const std::string& text, const std::string& caption) {
+  return services_.dialogs.AskRetry(text, caption);
+}
+
+void GameController::Notice(const std::string& text, const std::string& caption) {
+  services_.dialogs.Message(text, caption);
+}
+
+}  // namespace tw

@@ -1,0 +1,325 @@
+#include "ui/game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSlider>
+#include <QTest>
+#include <fstream>
+#include <optional>
+
+#include "../app/temp_folder.h"
+#include "ui/command_table.h"
+#include "ui/frame_dialogs.h"
+#include "ui/help_viewer.h"
+#include "ui/main_frame.h"
+
+namespace tw {
+namespace {
+
+const std::string kSource = TARNWICK_SOURCE_DIR;
+const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
+
+// Time moves only when the test says so; a started timer waits to be fired.
+class FakeTimer final : public ClockTimer {
+ public:
+  std::int64_t NowMilliseconds() override { return now; }
+  TimerId StartOneShot(int delay, int) override {
+    lastDelay = delay;
+    ++started;
+    return started;
+  }
+  std::int64_t now = 1000;
+  int lastDelay = 0;
+  TimerId started = 0;
+};
+
+class ScriptedDialogs final : public FrameDialogs {
+ public:
+  SaveAnswer AskSaveChanges(const std::string& title) override {
+    asked.push_back(title);
+    return answer;
+  }
+  std::string AskOpenFile(bool loadListsOnly) override {
+    openAsked = loadListsOnly ? "lists" : "any";
+    return openWith;
+  }
+  std::string AskSaveFile(const std::string&) override { return saveTo; }
+  void Message(const std::string& text, const std::string& caption) override {
+    messages.push_back(caption + ": " + text);
+  }
+  bool AskRetry(const std::string&, const std::string&) override { return false; }
+  void About(const std::string& product, const std::string&) override { about = product; }
+
+  SaveAnswer answer = SaveAnswer::Cancel;
+  std::vector<std::string> asked;
+  std::string openWith, saveTo, openAsked, about;
+  std::vector<std::string> messages;
+};
+
+class RecordingHelp final : public HelpViewer {
+ public:
+  void ShowTopic(std::string_view topic) override { shown.emplace_back(topic); }
+  void ShowIndex() override { shown.emplace_back("index"); }
+  void ShowSearch() override { shown.emplace_back("search"); }
+  std::vector<std::string> shown;
+};
+
+class GameControllerTest : public ::testing::Test {
+ protected:
+  GameControllerTest() {
+    settings_ = AppSettings::Defaults(temp_.Path());
+    settings_.SndEffects = 0;
+  }
+
+  GameController& Game() {
+    if (!game_)
+      game_.emplace(frame_, settings_, temp_.Path(),
+                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
+    return *game_;
+  }
+
+  // Lets the event loop run its idle passes until `done` or a generous bound.
+  template <typename F>
+  bool RunUntil(F done, int ms = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+  }
+
+  testing::TempFolder temp_;
+  AppSettings settings_;
+  MainFrame frame_{"1.4.4"};
+  ScriptedDialogs dialogs_;
+  RecordingHelp help_;
+  FakeTimer timer_;
+  std::optional<GameController> game_;
+};
+
+TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOff) {
+  Game();
+  EXPECT_EQ(Game().Mode(), ViewMode::NoMatch);
+  EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::NoMatch);
+  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame})
+    EXPECT_FALSE(frame_.Action(id)->isEnabled()) << id;
+  for (int id : {cmd::NewMatch, cmd::OpenMatch, cmd::Exit, cmd::About, cmd::HelpContents})
+    EXPECT_TRUE(frame_.Action(id)->isEnabled()) << id;
+
+  // The page's links are commands: Open Match asks for any match file, New
+  // Match (until the setup sheet) for a load list.
+  emit frame_.Page().anchorClicked(QUrl("command:57601"));
+  EXPECT_EQ(dialogs_.openAsked, "any");
+  emit frame_.Page().anchorClicked(QUrl("command:57600"));
+  EXPECT_EQ(dialogs_.openAsked, "lists");
+}
+
+TEST_F(GameControllerTest, HelpTopicsAndTheAboutBoxAreReached) {
+  Game();
+  const std::pair<int, const char*> topics[] = {
+      {cmd::GameTutorial, "tutorial.htm"},     {cmd::CommandsReference, "commands_ref.htm"},
+      {cmd::VariablesReference, "systemvariables.htm"}, {cmd::HelpContents, "welcome.htm"},
+      {cmd::HelpIndex, "index"},               {cmd::HelpSearch, "search"},
+  };
+  for (auto [id, topic] : topics) {
+    ASSERT_TRUE(frame_.Run(id));
+    EXPECT_EQ(help_.shown.back(), topic);
+  }
+  ASSERT_TRUE(frame_.Run(cmd::About));
+  EXPECT_EQ(dialogs_.about, "Tarnwick  1.4.4");
+}
+
+TEST_F(GameControllerTest, AMatchStartsPausedAndTheClockWaitsOnItsTimerBetweenFrames) {
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+  EXPECT_TRUE(frame_.ArenaShown());
+  EXPECT_TRUE(Game().Clock().Paused());
+  QAction* pause = frame_.Action(cmd::PauseGame);
+  EXPECT_TRUE(pause->isEnabled());
+  EXPECT_TRUE(pause->isChecked());
+  EXPECT_EQ(frame_.PauseImage(), kPauseImagePaused);
+  EXPECT_EQ(frame_.SelectList().count(), 2);
+  EXPECT_EQ(frame_.windowTitle().toStdString().find("Duel"), 0u);
+
+  // Resumed, the clock steps on idle passes until a frame has to wait.
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  EXPECT_FALSE(pause->isChecked());
+  EXPECT_EQ(frame_.PauseImage(), kPauseImageRunning);
+  ASSERT_TRUE(RunUntil([&] { return timer_.started > 0; }));
+  EXPECT_FALSE(Game().Clock().Running());
+  EXPECT_GT(timer_.lastDelay, 0);
+  const int turnBefore = Game().Doc().state().turn;
+  QTest::qWait(20);
+  EXPECT_EQ(Game().Doc().state().turn, turnBefore);  // nothing steps while the timer waits
+
+  // The timer runs out: stepping goes on, and waits again.
+  timer_.now += 1000;
+  const TimerId before = timer_.started;
+  Game().Clock().TimerFired();
+  ASSERT_TRUE(RunUntil([&] { return timer_.started > before; }));
+
+  // Paused now, the current turn ends and then the clock stops for good.
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  for (int i = 0; i < 40; ++i) {
+    timer_.now += 1000;
+    Game().Clock().TimerFired();
+    QTest::qWait(2);
+  }
+  EXPECT_FALSE(Game().Clock().Running());
+  const int stoppedAt = Game().Doc().state().turn;
+  QTest::qWait(20);
+  EXPECT_EQ(Game().Doc().state().turn, stoppedAt);
+}
+
+TEST_F(GameControllerTest, TheSpeedSliderSetsTheSpeedAndTheFastestNeverWaits) {
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  frame_.SpeedSlider().setValue(3);
+  EXPECT_EQ(settings_.SimSpeed, 3);
+  EXPECT_EQ(settings_.SimSpeedSaved, 3);
+  EXPECT_EQ(Game().Clock().Settings().speed.simSpeed, 3);
+  EXPECT_EQ(Game().Doc().environment().animationSubSteps, Game().Clock().Speed().animSub);
+
+  frame_.SpeedSlider().setValue(17);
+  EXPECT_EQ(Game().Clock().Speed().frameDelay, 0);
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 50; }));
+  EXPECT_EQ(timer_.started, 0u);
+}
+
+TEST_F(GameControllerTest, TheAnimationButtonTwiceRestoresLevelSoundAndSpeed) {
+  settings_.Animation = 1;
+  settings_.SimSpeed = 5;
+  settings_.SndEffects = 1;
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  ASSERT_TRUE(frame_.Run(cmd::Animation));
+  EXPECT_EQ(settings_.Animation, 0);
+  EXPECT_EQ(settings_.SndEffects, 0);
+  EXPECT_EQ(settings_.SimSpeed, 17);
+  EXPECT_EQ(frame_.SpeedSlider().value(), 17);
+  EXPECT_FALSE(frame_.Action(cmd::Animation)->isChecked());
+  // While a game runs with animation off, the view shows the animation-off page.
+  EXPECT_EQ(Game().Mode(), ViewMode::AnimationOff);
+  EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::AnimationOff);
+
+  // Off again changes nothing saved.
+  Game().AnimationOff();
+  EXPECT_EQ(settings_.AnimationSaved, 1);
+  EXPECT_EQ(settings_.SimSpeedSaved, 5);
+  EXPECT_EQ(settings_.SndEffectsSaved, 1);
+
+  ASSERT_TRUE(frame_.Run(cmd::Animation));
+  EXPECT_EQ(settings_.Animation, 1);
+  EXPECT_EQ(settings_.SndEffects, 1);
+  EXPECT_EQ(settings_.SimSpeed, 5);
+  EXPECT_EQ(frame_.SpeedSlider().value(), 5);
+  EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+
+  // The page's link switches full animation on.
+  Game().AnimationOff();
+  emit frame_.Page().anchorClicked(QUrl("command:32787"));
+  EXPECT_EQ(settings_.Animation, 2);
+  EXPECT_EQ(settings_.AnimationSaved, 2);
+}
+
+TEST_F(GameControllerTest, QuitAfterMatchClosesTheWindowWhenTheMatchEnds) {
+  settings_.QuitAfterMatch = 1;
+  settings_.PauseMatch = 0;
+  settings_.SimSpeed = 17;
+  bool closed = false;
+  frame_.closed = [&] { closed = true; };
+  frame_.show();
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  ASSERT_TRUE(RunUntil([&] { return closed; }));
+  EXPECT_EQ(Game().Doc().state().game, 0);
+  EXPECT_EQ(Game().Mode(), ViewMode::MatchFinished);
+  EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::MatchFinished);
+  EXPECT_TRUE(dialogs_.asked.empty());  // a finished match needs no saving
+}
+
+TEST_F(GameControllerTest, PauseGameStopsAtEachNewGame) {
+  settings_.PauseMatch = 0;
+  settings_.PauseGame = 1;
+  settings_.SimSpeed = 17;
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().game == 2 && !Game().Stepping(); }));
+  EXPECT_TRUE(Game().Clock().Paused());
+  EXPECT_TRUE(frame_.Action(cmd::PauseGame)->isChecked());
+}
+
+TEST_F(GameControllerTest, SavedMatchesOpenAndTheSaveQuestionGuardsAChangedMatch) {
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  // Closing or opening another match asks first; Cancel keeps everything.
+  dialogs_.answer = SaveAnswer::Cancel;
+  EXPECT_FALSE(Game().CanClose());
+  EXPECT_FALSE(Game().OpenFile(kDuel));
+  EXPECT_EQ(dialogs_.asked, (std::vector<std::string>{"Duel", "Duel"}));
+  EXPECT_EQ(Game().Doc().state().game, 1);
+
+  // Yes saves: a match never saved asks for its file.
+  const std::string saved = (temp_ / "duel").string();
+  dialogs_.saveTo = saved;
+  dialogs_.answer = SaveAnswer::Save;
+  EXPECT_TRUE(Game().CanClose());
+  ASSERT_TRUE(std::filesystem::exists(saved + ".mch"));
+  EXPECT_EQ(Game().PathName(), saved + ".mch");
+  dialogs_.asked.clear();
+  EXPECT_TRUE(Game().CanClose());  // saved and unchanged: no question
+  EXPECT_TRUE(dialogs_.asked.empty());
+
+  // The saved match opens and is the newest recent file, the list before it next.
+  dialogs_.answer = SaveAnswer::Discard;
+  ASSERT_TRUE(Game().OpenFile(saved + ".mch"));
+  EXPECT_EQ(Game().Doc().state().game, 1);
+  ASSERT_EQ(Game().RecentFiles().size(), 2u);
+  EXPECT_EQ(Game().RecentFiles()[0], saved + ".mch");
+  EXPECT_NE(Game().RecentFiles()[1].find("duel.ll"), std::string::npos);
+
+  // A file that is not a match says why and leaves the match alone.
+  const std::string bad = (temp_ / "bad.ll").string();
+  std::ofstream(bad) << "<match";
+  EXPECT_FALSE(Game().OpenFile(bad));
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].rfind("Load Error: " + bad + ":", 0), 0u) << dialogs_.messages[0];
+}
+
+TEST_F(GameControllerTest, ARobotThatDoesNotCompileIsReportedAndTheOthersPlay) {
+  ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/broken_duel.ll"));
+  EXPECT_EQ(Game().Doc().allRobots().size(), 2u);
+  ASSERT_EQ(dialogs_.messages.size(), 1u);
+  EXPECT_EQ(dialogs_.messages[0].rfind("Robot Error: ", 0), 0u) << dialogs_.messages[0];
+  EXPECT_NE(dialogs_.messages[0].find("broken.prg:"), std::string::npos) << dialogs_.messages[0];
+}
+
+TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
+  settings_.SavePromt = 0;
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < frame_.SelectList().count(); ++i) names.push_back(frame_.SelectList().itemText(i).toStdString());
+    return names;
+  };
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Rammer", "Turret"}));
+  ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/pair.ll"));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Crawler", "Dodger"}));
+}
+
+TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
+  settings_.SavePromt = 0;
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  ASSERT_TRUE(frame_.Run(cmd::EndGame));
+  EXPECT_EQ(Game().Doc().state().game, 2);
+  ASSERT_TRUE(frame_.Run(cmd::EndMatch));
+  EXPECT_EQ(Game().Doc().state().game, 0);
+  EXPECT_EQ(Game().Mode(), ViewMode::MatchFinished);
+  EXPECT_FALSE(frame_.Action(cmd::EndGame)->isEnabled());
+  EXPECT_FALSE(frame_.Action(cmd::PauseGame)->isEnabled());
+  ASSERT_TRUE(frame_.Run(cmd::RestartMatch));
+  EXPECT_EQ(Game().Doc().state().game, 1);
+  EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,40 @@
+#include "ui/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBrowser>
+
+namespace tw {
+namespace {
+
+const std::filesystem::path kDocs = std::filesystem::path(TARNWICK_SOURCE_DIR) / "docs";
+
+TEST(HelpWindow, TopicsOpenTheirPagesOfTheDocs) {
+  HelpWindow help(kDocs);
+  const std::pair<const char*, const char*> topics[] = {
+      {"welcome.htm", "index.html"},
+      {"tutorial.htm", "tutorial.html"},
+      {"commands_ref.htm", "commands.html"},
+      {"systemvariables.htm", "sysvars.html"},
+      {"no-such-topic.htm", "index.html"},
+  };
+  for (auto [topic, page] : topics) {
+    help.ShowTopic(topic);
+    EXPECT_EQ(help.Browser().source().fileName().toStdString(), page) << topic;
+    // The page is there and has text: a missing file would leave it empty.
+    EXPECT_GT(help.Browser().toPlainText().size(), 200) << topic;
+  }
+  EXPECT_TRUE(HelpPageOf("tarnex32.chm").empty());
+}
+
+TEST(HelpWindow, SearchFindsThePagesThatHoldTheWords) {
+  HelpWindow help(kDocs);
+  const auto found = help.Search("regdtcrobot");
+  EXPECT_NE(std::find(found.begin(), found.end(), "commands.html"), found.end());
+  EXPECT_EQ(std::find(found.begin(), found.end(), "sysvars.html"), found.end());
+  EXPECT_TRUE(help.Search("  ").empty());
+  EXPECT_TRUE(help.Search("xyzzy-nowhere-in-the-help").empty());
+}
+
+}  // namespace
+}  // namespace tw
