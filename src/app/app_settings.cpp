@@ -23,8 +23,8 @@ struct TextValue {
 };
 
 // The values loaded at start-up and written at exit, in the order of the
-// settings table. AnimSteps, CollisionBoxClr and MaxInstructions are read but
-// never written.
+// settings table. AnimSteps, CollisionBoxClr, MaxInstructions and
+// MemoryBudget are read but never written.
 constexpr IntValue kInts[] = {
     {"Animation", &AppSettings::Animation},
     {"AnimationSaved", &AppSettings::AnimationSaved},
@@ -66,6 +66,7 @@ constexpr UnsignedValue kUnsigneds[] = {
 constexpr UnsignedValue kReadOnlyUnsigneds[] = {
     {"CollisionBoxClr", &AppSettings::CollisionBoxClr},
     {"MaxInstructions", &AppSettings::MaxInstructions},
+    {"MemoryBudget", &AppSettings::MemoryBudget},
 };
 constexpr TextValue kTexts[] = {
     {"ScrLogFile", &AppSettings::ScrLogFile},
@@ -112,6 +113,7 @@ void RepairAppSettings(AppSettings& s) {
   if (s.BackgroundColor > 0xFFFFFF) s.BackgroundColor = 0;
   if (s.BackgroundMask > 0xFFFFFF && s.BackgroundMask != 0xFFFFFFFF) s.BackgroundMask = 0xFF00FF;
   if (Outside(s.BackgroundPosition, 0, 3)) s.BackgroundPosition = 1;
+  if (s.MemoryBudget < 1 || s.MemoryBudget > 4096) s.MemoryBudget = kDefaultMemoryBudget >> 20;
 }
 
 bool LoadAppSettings(SettingsStore& store, AppSettings& settings, bool wipe, int runningCopies,

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/settings_store.h"
+#include "language/memory_budget.h"
 
 namespace tw {
 
@@ -75,6 +76,8 @@ struct AppSettings {
   // Read when the application loads, never written.
   std::uint32_t CollisionBoxClr = 0x36C591;
   std::uint32_t MaxInstructions = 100000;
+  // Megabytes one robot may hold (1..4096).
+  std::uint32_t MemoryBudget = kDefaultMemoryBudget >> 20;
 
   // Every default, with the file names placed in `dataFolder`.
   static AppSettings Defaults(const std::filesystem::path& dataFolder);

@@ -57,6 +57,7 @@ InterpreterSettings InterpreterSettingsFrom(const AppSettings& s) {
   settings.errorMode = s.ErrorMode != 0;
   settings.alwaysKill = s.AlwaysKill != 0;
   settings.maxInstructions = s.MaxInstructions;
+  settings.memoryBudget = std::uint64_t{s.MemoryBudget} << 20;
   settings.msgBoxDisplay = s.MsgBoxDisplay != 0;
   return settings;
 }

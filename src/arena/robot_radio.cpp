@@ -7,12 +7,16 @@
 #include "arena/bearing.h"
 #include "arena/robot.h"
 #include "language/error_code.h"
+#include "language/interpreter.h"
 #include "language/wrapping_int.h"
 
 namespace tw {
 
 Variable& Robot::radio_queue() {
-  if (!radio_queue_) radio_queue_ = std::make_unique<Variable>(property_names_);
+  if (!radio_queue_) {
+    MemoryBudget::Use budget(&interpreter_->Memory());  // also when another robot's message makes it
+    radio_queue_ = std::make_unique<Variable>(property_names_);
+  }
   return *radio_queue_;
 }
 
@@ -35,7 +39,17 @@ bool Robot::RadioDeliver(const Robot& sender, int c, const Variable* message, co
   // 1.
   if (c != 0 && c != radio_channel_) return false;
   const bool hidden = c != 0 && team_id_ != sender.team_id();
-  Variable& queue = radio_queue();
+  // The queue is the receiver's memory: a message that does not fit its
+  // budget is not received, like one beyond the sub-element limit. The
+  // sender's turn pays for the work.
+  MemoryBudget::Use budget(&interpreter_->Memory());
+  Variable* made = nullptr;
+  try {
+    made = &radio_queue();
+  } catch (const ScriptError&) {
+    return false;
+  }
+  Variable& queue = *made;
   double queued = std::rint(queue.Scalar().AsNumber());
   if (!(queued >= 0)) queued = 0;
   if (queued > kMaxArrayIndex) return false;

@@ -370,6 +370,11 @@ constexpr Entry kEntries[] = {
      "Variables sent over the radio may have no more than 1000 sub elements. This includes both array and "
      "property elements. A variable on the specified line exceeded this limit. The radio message will not "
      "be sent."},
+    {45295, "Memory budget", "FATAL",
+     "The robot needed more memory than one robot may hold. Its variables, strings, printed lines, gosub "
+     "calls and radio messages together are limited to the memory budget, 64 MB unless the MemoryBudget "
+     "setting says otherwise. The line was not carried out. Clear variables and arrays that are no longer "
+     "needed, and avoid keeping many long strings."},
 };
 
 std::vector<std::pair<std::uint32_t, std::string>> BuiltinTexts() {

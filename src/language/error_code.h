@@ -122,7 +122,9 @@ enum class ErrorCode : std::uint32_t {
   RadioSendLimit = 45275,
   BadAccelerationValue = 45280,
   VariableTooLarge = 45285,
-  RadioVariableTooLarge = 45290,};
+  RadioVariableTooLarge = 45290,
+  MemoryBudgetExceeded = 45295,
+};
 
 // A run-time error raised by an operation on values or by a command. The
 // interpreter catches it at the instruction boundary and reports it.

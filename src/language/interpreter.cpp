@@ -11,7 +11,9 @@ namespace tw {
 
 Interpreter::Interpreter(GlobalStore& globals, RobotHost& host, RobotDialogs& dialogs,
                          InterpreterSettings& settings)
-    : globals_(globals),
+    : memoryHandle_{MemoryBudget::Create(settings.memoryBudget)},
+      memory_(memoryHandle_.budget),
+      globals_(globals),
       host_(host),
       dialogs_(dialogs),
       settings_(settings),
@@ -19,11 +21,27 @@ Interpreter::Interpreter(GlobalStore& globals, RobotHost& host, RobotDialogs& di
       scratch_(std::make_unique<Variable>(&globals.PropertyNames())),
       scratch2_(std::make_unique<Variable>(&globals.PropertyNames())),
       stack_(std::make_unique<StackObject>(*this)) {
+  output_.set_budget(memory_);
   frames_.reserve(16);
   ResetForGame();
 }
 
-Interpreter::~Interpreter() = default;
+namespace {
+
+// What a kept frame is charged: the frame and the text of a waitfor(
+// condition it may hold.
+constexpr std::uint64_t kFrameBytes = sizeof(Frame) + 2 * kAllocationOverhead + 256;
+
+}  // namespace
+
+Interpreter::~Interpreter() { memory_->Release(chargedFrames_ * kFrameBytes); }
+
+void Interpreter::ChargeFrames() noexcept {
+  // The stack is bounded by the frame limit; it is counted, never refused.
+  if (frames_.size() > chargedFrames_) memory_->Take((frames_.size() - chargedFrames_) * kFrameBytes);
+  else memory_->Release((chargedFrames_ - frames_.size()) * kFrameBytes);
+  chargedFrames_ = frames_.size();
+}
 
 void Interpreter::Load(Program program) {
   program_ = std::move(program);
@@ -85,7 +103,10 @@ void Interpreter::ResetForGame() {
 
 void Interpreter::PushFrame(SectionKind type, SectionKind event, std::int32_t registration,
                             double priority, std::int32_t section) {
-  if (depth_ == frames_.size()) frames_.emplace_back();
+  if (depth_ == frames_.size()) {
+    frames_.emplace_back();
+    ChargeFrames();
+  }
   Frame& f = frames_[depth_++];
   f.section = section;
   f.index = -1;
@@ -271,6 +292,11 @@ void Interpreter::RunTurn() {
   executed_ = 0;
   pushes_ = 0;
   dead_ = false;
+  // What the program takes from here on is charged to this robot.
+  memory_->SetLimit(settings_.memoryBudget);
+  MemoryBudget::Use memory(memory_);
+  WorkMeter::Use work(&work_);
+  StartWork();
   try {
     if (legacy_) RunLegacyTurn(); else RunTurnMode();
   } catch (const RobotKilled&) {
@@ -288,6 +314,10 @@ void Interpreter::RunDead() {
   pushes_ = 0;
   depth_ = 0;
   dead_ = true;
+  memory_->SetLimit(settings_.memoryBudget);
+  MemoryBudget::Use memory(memory_);
+  WorkMeter::Use work(&work_);
+  StartWork();
   try {
     PushFrame(SectionKind::Dead, SectionKind::Dead, -1, kDeadPriority, program_.deadSection);
     // Nothing has a priority below 0, so no event is checked; only gosub and
@@ -374,6 +404,8 @@ SysVarRead Interpreter::ReadSystemVariable(std::uint8_t id) {
 }
 
 void Interpreter::PrintLine(int level, std::string_view text) {
+  // The text was built for this line and is copied once more here.
+  WorkMeter::Charge(WorkMeter::kUnitsPerVisit + 2 * text.size());
   char prefix[32];
   int n = std::snprintf(prefix, sizeof prefix, "%4lu: ",
                         static_cast<unsigned long>(static_cast<std::uint32_t>(host_.Turn())));

@@ -23,6 +23,7 @@
 #include "language/frame.h"
 #include "language/global_store.h"
 #include "language/interpreter_settings.h"
+#include "language/memory_budget.h"
 #include "language/output_list.h"
 #include "language/program.h"
 #include "language/program_io.h"
@@ -30,6 +31,7 @@
 #include "language/robot_host.h"
 #include "language/sys_var_object.h"
 #include "language/variable.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
@@ -112,8 +114,13 @@ class Interpreter final : public EvalContext {
   std::uint32_t CurrentLine() const { return current_ ? current_->line : 0; }
   // The source line of a frame's current instruction, 0 before its first.
   std::uint32_t FrameLine(const Frame& frame) const;
-  // Instructions executed by the current (or last) RunTurn or RunDead.
+  // Instructions executed by the current (or last) RunTurn or RunDead,
+  // with the statements' extra work counted as further instructions.
   std::uint64_t InstructionsExecuted() const { return executed_; }
+  // The robot's memory budget: what its variables, strings, frames and
+  // printed lines hold now, and the limit (the setting, taken at every run).
+  MemoryBudget& Memory() { return *memory_; }
+  const MemoryBudget& Memory() const { return *memory_; }
 
   // Saved-state encoding (inside the robot's record of a saved match): turn
   // mode, blocking, the sections, the registrations and the frame stack. Read
@@ -204,6 +211,24 @@ class Interpreter final : public EvalContext {
   bool Runaway() const;
   [[noreturn]] void Kill();
   void AttachPropertyNames();
+
+  // Counts the frames kept in frames_ against the budget.
+  void ChargeFrames() noexcept;
+  // Starts the next statement's work allowance from the instructions left.
+  void StartWork() noexcept {
+    const std::uint64_t max = settings_.maxInstructions;
+    work_.Start(WorkMeter::Allowance(executed_ < max ? max - executed_ : 0));
+  }
+
+  // First member, so that it is given up last; deleted once nothing holds a
+  // charge on it.
+  struct BudgetHandle {
+    MemoryBudget* budget;
+    ~BudgetHandle() { budget->Abandon(); }
+  } memoryHandle_;
+  MemoryBudget* memory_;
+  WorkMeter work_;
+  std::size_t chargedFrames_ = 0;
 
   Program program_;
   GlobalStore& globals_;

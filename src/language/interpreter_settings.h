@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "language/memory_budget.h"
+
 namespace tw {
 
 struct InterpreterSettings {
@@ -15,6 +17,9 @@ struct InterpreterSettings {
   bool alwaysKill = false;
   // MaxInstructions: instructions one turn (or the dead section) may run.
   std::uint32_t maxInstructions = 100000;
+  // MemoryBudget: bytes one robot's variables, strings, frames, printed
+  // lines and radio queue may hold.
+  std::uint64_t memoryBudget = kDefaultMemoryBudget;
   // MsgBoxDisplay: `msgbox(` opens a dialog (true) or prints its line.
   bool msgBoxDisplay = true;
   // MsgBoxPauseGame: the starting state of the message box's pause check

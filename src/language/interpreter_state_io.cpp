@@ -165,6 +165,7 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
   program_ = std::move(program);
   sorted_ = std::move(sorted);
   frames_ = std::move(frames);
+  ChargeFrames();
   depth_ = depth;
   legacy_ = legacy;
   blocking_ = blocking;

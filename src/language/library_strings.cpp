@@ -10,6 +10,7 @@
 #include "language/c_runtime.h"
 #include "language/command_runners.h"
 #include "language/interpreter.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
@@ -32,6 +33,7 @@ void CheckStart(std::uint32_t start, std::size_t length) {
 // when the run reaches the end of `s`.
 double Run(std::string_view s, std::uint32_t start, std::string_view set, bool inSet) {
   bool member[256] = {};
+  WorkMeter::Charge(set.size() + (s.size() - start));
   for (char c : set) member[static_cast<unsigned char>(c)] = true;
   std::size_t i = start;
   while (i < s.size() && member[static_cast<unsigned char>(s[i])] == inSet) ++i;
@@ -40,7 +42,9 @@ double Run(std::string_view s, std::uint32_t start, std::string_view set, bool i
 
 template <class F>
 void Mapped(Interpreter& in, Instruction& ins, F map) {
-  std::string out(in.ArgString(ins, 0));
+  std::string_view s = in.ArgString(ins, 0);
+  WorkMeter::Charge(s.size());  // the copy mapped here; the string made from it is charged apart
+  std::string out(s);
   for (char& c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
   in.SetResult(Value::String(out));
 }
@@ -51,7 +55,9 @@ void Compute(Interpreter& in, Instruction& ins) {
       in.SetResult(static_cast<double>(in.ArgString(ins, 0).size()));
       return;
     case opcode::kStrrev: {
-      std::string out(in.ArgString(ins, 0));
+      std::string_view s = in.ArgString(ins, 0);
+      WorkMeter::Charge(s.size());
+      std::string out(s);
       std::reverse(out.begin(), out.end());
       in.SetResult(Value::String(out));
       return;
@@ -71,6 +77,7 @@ void Compute(Interpreter& in, Instruction& ins) {
       std::string_view t = in.ArgString(ins, 2);
       if (p > s.size()) Raise(ErrorCode::StringOverflow);
       if (s.size() + t.size() > kMaxStringLength) Raise(ErrorCode::StringOverflow);
+      WorkMeter::Charge(s.size() + t.size());
       std::string out;
       out.reserve(s.size() + t.size());
       out.append(s.substr(0, p)).append(t).append(s.substr(p));
@@ -93,8 +100,11 @@ void Compute(Interpreter& in, Instruction& ins) {
       const std::uint32_t start = ArgIndex(in, ins, 1);
       std::string_view t = in.ArgString(ins, 2);
       CheckStart(start, s.size());
-      std::size_t at = t.empty() ? std::string_view::npos : s.find(t, start);
-      in.SetResult(at == std::string_view::npos ? -1.0 : static_cast<double>(at - start));
+      // A search in time linear in both texts: a naive one could take the
+      // product of their lengths for one statement.
+      WorkMeter::Charge(s.size() - start + t.size());
+      const void* at = t.empty() ? nullptr : memmem(s.data() + start, s.size() - start, t.data(), t.size());
+      in.SetResult(at == nullptr ? -1.0 : static_cast<double>(static_cast<const char*>(at) - (s.data() + start)));
       return;
     }
     case opcode::kStrspan:
@@ -109,6 +119,7 @@ void Compute(Interpreter& in, Instruction& ins) {
     case opcode::kStricmp: {
       std::string_view a = in.ArgString(ins, 0);
       std::string_view b = in.ArgString(ins, 1);
+      WorkMeter::Charge(std::min(a.size(), b.size()));
       int r = 0;
       for (std::size_t i = 0; r == 0; ++i) {
         const int ca = i < a.size() ? Lower(static_cast<unsigned char>(a[i])) : -1;
@@ -132,7 +143,12 @@ void Compute(Interpreter& in, Instruction& ins) {
     }
     case opcode::kNumfrom: {
       const Value& v = in.ArgValue(ins, 0);
-      if (v.IsString()) in.SetResult(Strtod(v.Text())); else in.SetResult(v.AsNumber());
+      if (v.IsString()) {
+        WorkMeter::Charge(v.Text().size());
+        in.SetResult(Strtod(v.Text()));
+      } else {
+        in.SetResult(v.AsNumber());
+      }
       return;
     }
     default:

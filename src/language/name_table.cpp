@@ -3,14 +3,26 @@
 #include <algorithm>
 
 #include "language/error_code.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
 NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubElementCount* counter,
                      std::uint32_t initial_slots)
-    : keys_(keys), property_names_(property_names), counter_(counter), slot_count_(initial_slots) {}
+    : keys_(keys),
+      property_names_(property_names),
+      counter_(counter),
+      budget_(MemoryBudget::Current()),
+      slot_count_(initial_slots) {
+  if (budget_ != nullptr) budget_->Charge(kChargedBytes);
+}
 
-NameTable::~NameTable() = default;
+static_assert(NameTable::kChargedBytes >= sizeof(NameTable) + 3 * kAllocationOverhead,
+              "a table's charge covers it and the blocks of its two vectors");
+
+NameTable::~NameTable() {
+  if (budget_ != nullptr) budget_->Release(kChargedBytes);
+}
 
 std::vector<NameTable::Entry>::const_iterator NameTable::Lower(NameId id) const {
   return std::lower_bound(entries_.begin(), entries_.end(), id,
@@ -47,13 +59,19 @@ int NameTable::Find(std::string_view name) const {
 }
 
 Variable& NameTable::Insert(NameId id) {
+  const std::ptrdiff_t at = Lower(id) - entries_.cbegin();
+  // A new entry: its node, and the entries after it moving up by one (the
+  // sorted names likewise).
+  WorkMeter::Charge(WorkMeter::kUnitsPerNode +
+                    static_cast<std::uint64_t>(static_cast<std::ptrdiff_t>(entries_.size()) - at) *
+                        (sizeof(Entry) + sizeof(NameId)));
   std::unique_ptr<Variable> var;
   if (counter_ == nullptr) {
     var = std::make_unique<Variable>(property_names_);
   } else {
     var.reset(new Variable(Variable::ChildTag{}, counter_, property_names_));
   }
-  auto it = entries_.begin() + (Lower(id) - entries_.cbegin());
+  auto it = entries_.begin() + at;
   it = entries_.insert(it, Entry{id, std::move(var)});
   if (name_order_valid_ && !keys_->NameOf(id).empty()) {
     auto pos = std::lower_bound(name_order_.begin(), name_order_.end(), id,
@@ -88,6 +106,7 @@ void NameTable::Remove(NameId id) {
   auto it = Lower(id);
   if (it == entries_.end() || it->id != id) return;
   if (counter_ != nullptr) counter_->value -= 1 + it->var->SubtreeSize();
+  WorkMeter::Note(entries_.size() * (sizeof(Entry) + sizeof(NameId)));
   entries_.erase(it);
   if (name_order_valid_) {
     auto pos = std::find(name_order_.begin(), name_order_.end(), id);
@@ -109,6 +128,7 @@ void NameTable::EnsureNameOrder() const {
   }
   std::sort(name_order_.begin(), name_order_.end(), [&](NameId a, NameId b) { return NameLess(a, b); });
   name_order_valid_ = true;
+  WorkMeter::Note(name_order_.size() * 64);  // a sort of short names
 }
 
 int NameTable::FirstPresent() const {

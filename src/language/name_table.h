@@ -30,6 +30,8 @@ class NameTable {
             std::uint32_t initial_slots = 0);
   ~NameTable();
   NameTable(const NameTable&) = delete;
+  // What a table is charged beside its entries.
+  static constexpr std::uint64_t kChargedBytes = 192;
   NameTable& operator=(const NameTable&) = delete;
 
   // The id of a present entry, or -1.
@@ -106,6 +108,9 @@ class NameTable {
   NameDictionary* keys_;
   NameDictionary* property_names_;
   SubElementCount* counter_;
+  // The budget charged for the table itself (its entries are Variables,
+  // charged each on their own).
+  MemoryBudget* budget_;
   std::uint32_t slot_count_;
   std::vector<Entry> entries_;
   mutable std::vector<NameId> name_order_;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "language/binary_stream.h"
+#include "language/memory_budget.h"
 
 namespace tw {
 
@@ -20,8 +21,18 @@ class OutputList {
  public:
   static constexpr std::size_t kCapacity = 500;
 
+  OutputList() = default;
+  OutputList(const OutputList&) = delete;
+  OutputList& operator=(const OutputList&) = delete;
+  ~OutputList() { Clear(); }
+
+  // The budget the lines are charged to (null: none); set before the first
+  // line and outliving the list.
+  void set_budget(MemoryBudget* budget) { budget_ = budget; }
+  // Appends a line, dropping the oldest beyond kCapacity; 45295 when the
+  // line does not fit the budget (nothing is added).
   void Add(std::string line);
-  void Clear() { lines_.clear(); }
+  void Clear();
   // Null for none; the listener is not owned and is not part of the saved form.
   void set_listener(OutputListener* listener) { listener_ = listener; }
 
@@ -38,8 +49,14 @@ class OutputList {
   void Read(BinaryReader& in);
 
  private:
+  static std::uint64_t ChargedBytes(const std::string& line) {
+    return sizeof(std::string) + line.size() + kAllocationOverhead;
+  }
+  void DropOldest();
+
   std::deque<std::string> lines_;
   OutputListener* listener_ = nullptr;
+  MemoryBudget* budget_ = nullptr;
 };
 
 }  // namespace tw

@@ -188,7 +188,11 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     if (++frames_[fi].index >= count) return RunStop::Finished;
     Instruction& ins = section.instructions[static_cast<std::size_t>(frames_[fi].index)];
     current_ = &ins;
-    if (++executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
+    // The work of the statement before beyond an ordinary one counts as
+    // further instructions.
+    executed_ += 1 + work_.ExtraInstructions();
+    if (executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
+    StartWork();
     // Jumps, and conditions, assignments and gosubs computed on plain
     // numbers, need neither reserved stack entries nor the error path.
     if (dead_ || ins.row == nullptr || ins.row->group != CommandGroup::Statement || !RunQuickStatement(ins)) {

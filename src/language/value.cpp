@@ -6,19 +6,35 @@
 
 #include "language/c_runtime.h"
 #include "language/error_code.h"
+#include "language/memory_budget.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
+std::uint64_t StringBody::ChargedBytes(std::size_t length) {
+  return sizeof(StringBody) + length + kAllocationOverhead;
+}
+
 StringBody* Value::NewBody(std::size_t length) {
   if (length > kMaxStringLength) Raise(ErrorCode::StringOverflow);
+  // Building the text costs its bytes; both checks come before the memory
+  // is taken.
+  WorkMeter::Charge(length);
+  MemoryBudget* budget = MemoryBudget::Current();
+  if (budget != nullptr) budget->Require(StringBody::ChargedBytes(length));
   void* memory = ::operator new(sizeof(StringBody) + length);
   auto* body = static_cast<StringBody*>(memory);
   body->refs = 1;
   body->length = static_cast<std::uint32_t>(length);
+  body->budget = budget;
+  if (budget != nullptr) budget->Take(StringBody::ChargedBytes(length));
   return body;
 }
 
-void Value::FreeBody(StringBody* body) noexcept { ::operator delete(body); }
+void Value::FreeBody(StringBody* body) noexcept {
+  if (body->budget != nullptr) body->budget->Release(body->ChargedBytes());
+  ::operator delete(body);
+}
 
 Value Value::String(std::string_view text) {
   const void* nul = text.empty() ? nullptr : std::memchr(text.data(), '\0', text.size());
@@ -70,7 +86,11 @@ bool IsTrue(const Value& v) noexcept {
 
 bool ValuesEqual(const Value& a, const Value& b) noexcept {
   if (a.Kind() != b.Kind()) return false;
-  if (a.IsString()) return a.Body() == b.Body() || a.Text() == b.Text();
+  if (a.IsString()) {
+    if (a.Body() == b.Body() || a.Text().size() != b.Text().size()) return a.Body() == b.Body();
+    WorkMeter::Note(a.Text().size());
+    return a.Text() == b.Text();
+  }
   return std::fabs(a.AsNumber() - b.AsNumber()) <= Eps;
 }
 
@@ -80,6 +100,7 @@ namespace {
 int CompareBytes(std::string_view a, std::string_view b) noexcept {
   std::size_t n = a.size() < b.size() ? a.size() : b.size();
   if (n != 0) {
+    WorkMeter::Note(n);
     int c = std::memcmp(a.data(), b.data(), n);  // memcmp compares as unsigned char
     if (c != 0) return c;
   }

@@ -15,6 +15,8 @@
 
 namespace tw {
 
+class MemoryBudget;
+
 // Every comparison of doubles in the language and the simulation uses this
 // tolerance: a < b means a - b < -Eps; a is zero when |a| <= Eps.
 inline constexpr double Eps = 1e-9;
@@ -46,10 +48,14 @@ constexpr bool HasComponent(ComponentFlags flags, ComponentFlags part) {
 }
 
 // The shared text of string Values. Allocated with its bytes directly behind
-// the header; never modified after creation.
+// the header; never modified after creation. It is charged to the memory
+// budget current when it was made, which it gives back when freed.
 struct StringBody {
   std::uint32_t refs;
   std::uint32_t length;
+  MemoryBudget* budget;
+  std::uint64_t ChargedBytes() const { return ChargedBytes(length); }
+  static std::uint64_t ChargedBytes(std::size_t length);
   char* Bytes() { return reinterpret_cast<char*>(this + 1); }
   const char* Bytes() const { return reinterpret_cast<const char*>(this + 1); }
 };

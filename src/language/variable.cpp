@@ -6,6 +6,7 @@
 #include "language/error_code.h"
 #include "language/name_table.h"
 #include "language/sys_var_object.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
@@ -57,6 +58,20 @@ class WalkStack {
 
 }  // namespace
 
+static_assert(Variable::kChargedBytes >= sizeof(Variable) + kAllocationOverhead + 24,
+              "a Variable's charge covers the node and its slot in the parent");
+
+namespace {
+
+// Checks that `nodes` more Variables fit the current budget, before any of
+// them is made.
+void CheckNodesFit(std::uint64_t nodes) {
+  MemoryBudget* budget = MemoryBudget::Current();
+  if (budget != nullptr) budget->Require(nodes * Variable::kChargedBytes);
+}
+
+}  // namespace
+
 bool Variable::HasChildren() const {
   return !elements_.empty() || (properties_ && !properties_->entries_.empty());
 }
@@ -82,18 +97,23 @@ bool Variable::Holds(const Variable& node) const {
 }
 
 Variable::Variable(NameDictionary* property_names)
-    : own_counter_(std::make_unique<SubElementCount>()), property_names_(property_names) {
+    : own_counter_(std::make_unique<SubElementCount>()),
+      property_names_(property_names),
+      budget_(MemoryBudget::Current()) {
+  if (budget_ != nullptr) budget_->Charge(kChargedBytes);
   counter_ = own_counter_.get();
   scalar_.SetFlags(ComponentFlags::All);
 }
 
 Variable::Variable(ChildTag, SubElementCount* counter, NameDictionary* property_names)
-    : counter_(counter), property_names_(property_names) {
+    : counter_(counter), property_names_(property_names), budget_(MemoryBudget::Current()) {
+  if (budget_ != nullptr) budget_->Charge(kChargedBytes);
   scalar_.SetFlags(ComponentFlags::All);
 }
 
 Variable::~Variable() {
   ++destroyed_;
+  if (budget_ != nullptr) budget_->Release(kChargedBytes);
   // Destroying the children one by one would recurse once per level: the
   // whole tree below is flattened into one list and destroyed from there.
   bool deep = false;
@@ -126,7 +146,9 @@ Variable::Variable(Variable&& other) noexcept
       capacity_(other.capacity_),
       elements_(std::move(other.elements_)),
       properties_(std::move(other.properties_)),
-      property_names_(other.property_names_) {
+      property_names_(other.property_names_),
+      budget_(other.budget_) {
+  if (budget_ != nullptr) budget_->Take(kChargedBytes);  // both live on and are released apart
   other.capacity_ = 0;
   other.elements_.clear();
   if (other.own_counter_) {
@@ -173,7 +195,10 @@ std::uint32_t Variable::SubtreeSize() const {
         if (entry.var->HasChildren()) todo->push_back(entry.var.get());
       }
     }
-    if (todo->empty()) return n;
+    if (todo->empty()) {
+      WorkMeter::Note(n * WorkMeter::kUnitsPerVisit);
+      return n;
+    }
     v = todo->back();
     todo->pop_back();
   }
@@ -191,6 +216,9 @@ void Variable::Grow(std::uint32_t n) {
   std::uint32_t count = Count();
   if (n <= count) return;
   Reserve(n - count);
+  // The whole growth is paid for before the first element is made.
+  WorkMeter::ChargeNodes(n - count);
+  CheckNodesFit(n - count);
   elements_.reserve(n);
   for (std::uint32_t i = count; i < n; ++i) {
     elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
@@ -239,6 +267,7 @@ void Variable::SetCount(std::uint32_t n) {
 }
 
 void Variable::PushTail(const Variable& src) {
+  WorkMeter::ChargeNodes(1);
   Variable detached;
   const Variable* from = &src;
   if (src.counter_ == counter_) {  // part of this tree: copy it before the array changes
@@ -253,6 +282,7 @@ void Variable::PushTail(const Variable& src) {
 }
 
 void Variable::PushHead(const Variable& src) {
+  ChargeShift();
   Variable detached;
   const Variable* from = &src;
   if (src.counter_ == counter_) {
@@ -268,6 +298,7 @@ void Variable::PushHead(const Variable& src) {
 }
 
 void Variable::PushTail(const Value& v) {
+  WorkMeter::ChargeNodes(1);
   Reserve(1);
   elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
   counter_->value += 1;
@@ -276,6 +307,7 @@ void Variable::PushTail(const Value& v) {
 }
 
 void Variable::PushHead(const Value& v) {
+  ChargeShift();
   Reserve(1);
   elements_.insert(elements_.begin(),
                    std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
@@ -311,6 +343,7 @@ void Variable::PopHead(Variable& dst) {
     dst.Clear();
     Raise(ErrorCode::InvalidPop);
   }
+  ChargeShift();
   std::unique_ptr<Variable> removed = std::move(elements_.front());
   elements_.erase(elements_.begin());
   counter_->value -= 1 + removed->SubtreeSize();
@@ -318,6 +351,11 @@ void Variable::PopHead(Variable& dst) {
 }
 
 void Variable::ClearArray() { SetCount(0); }
+
+void Variable::ChargeShift() const {
+  // A new first element, and every other one moving up (or down) by one.
+  WorkMeter::Charge(WorkMeter::kUnitsPerNode + elements_.size() * sizeof(elements_[0]));
+}
 
 // ---- properties -------------------------------------------------------------
 
@@ -461,6 +499,7 @@ bool Variable::EqualsDeep(const Variable& other) const {
   const Variable* a = this;
   const Variable* b = &other;
   for (;;) {
+    WorkMeter::Charge(WorkMeter::kUnitsPerVisit);
     if (!ValuesEqual(a->scalar_, b->scalar_)) return false;
     const std::uint32_t count = a->Count();
     if (count != b->Count()) return false;
@@ -484,6 +523,7 @@ namespace {
 
 bool EqualsNode(const Variable& v, const SysNode& node, int depth) {
   if (depth > kMaxReadDepth) return false;
+  WorkMeter::Charge(WorkMeter::kUnitsPerVisit);
   if (!ValuesEqual(v.Scalar(), node.Scalar())) return false;
   ComponentFlags flags = node.Flags();
   std::uint32_t n = HasComponent(flags, ComponentFlags::Array) ? node.Count() : 0;
@@ -506,6 +546,7 @@ bool Variable::EqualsDeep(const SysNode& other) const { return EqualsNode(*this,
 
 void Variable::InitializeDeep(const Value& v) {
   AnyInTree([&v](const Variable& node) {
+    WorkMeter::Charge(WorkMeter::kUnitsPerVisit);
     const_cast<Variable&>(node).scalar_.AssignPayload(v);  // every node lies in this (mutable) tree
     return false;
   });

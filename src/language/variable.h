@@ -9,6 +9,9 @@
 // element (pop, SetCount below it, Clear of an ancestor, copy onto an
 // ancestor) destroys it.
 //
+// Each Variable is charged to the memory budget that was current when it was
+// made (language/memory_budget.h) and gives the charge back when destroyed.
+//
 // A tree may nest kMaxSubElements levels, too deep for one call frame per
 // level on a small thread stack: every walk over a tree (copying, comparing,
 // destroying, saving, reading, sizing) keeps its pending nodes in a vector.
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "language/binary_stream.h"
+#include "language/memory_budget.h"
 #include "language/name_dictionary.h"
 #include "language/value.h"
 
@@ -135,6 +139,10 @@ class Variable {
   // a Variable lives until it is destroyed, so an unchanged count proves the
   // pointer still valid.
   static std::uint64_t DestroyedCount() { return destroyed_; }
+  // What one Variable is charged: the node, the allocator's overhead and
+  // its slot in its parent (an element pointer or a property entry, with
+  // the slack of a growing vector).
+  static constexpr std::uint64_t kChargedBytes = 160;
 
   // Variable record: Value record, u8 literal flag, u8 has-properties (then a
   // NameTable record), u32 capacity, then when not 0 a u32 count and the
@@ -150,6 +158,8 @@ class Variable {
   Variable(ChildTag, SubElementCount* counter, NameDictionary* property_names);
 
   void Grow(std::uint32_t n);
+  // Work of inserting or removing the first element.
+  void ChargeShift() const;
   void Reserve(std::uint32_t extra) const;  // 45285 check
   void CopyFrom(const Variable& src);         // into a cleared Variable, no aliasing
   void CopyFrom(const SysNode& src, int depth);
@@ -173,6 +183,7 @@ class Variable {
   SubElementCount* counter_;
   std::unique_ptr<SubElementCount> own_counter_;
   NameDictionary* property_names_;
+  MemoryBudget* budget_;
 };
 
 }  // namespace tw

@@ -79,6 +79,10 @@ TEST(AppSettings, StoredValuesOutsideTheirRangeAreRepaired) {
       {"BackgroundMask", 0xFFFFFFFF, u(&AppSettings::BackgroundMask), 0xFFFFFFFF},
       {"BackgroundMask", 0x1000000, u(&AppSettings::BackgroundMask), 0xFF00FF},
       {"BackgroundMask", 0x123456, u(&AppSettings::BackgroundMask), 0x123456},
+      {"MemoryBudget", 0, u(&AppSettings::MemoryBudget), 64},
+      {"MemoryBudget", 1, u(&AppSettings::MemoryBudget), 1},
+      {"MemoryBudget", 4096, u(&AppSettings::MemoryBudget), 4096},
+      {"MemoryBudget", 4097, u(&AppSettings::MemoryBudget), 64},
       // No repair for these: what is stored is what the program gets.
       {"MaxInstructions", 7, u(&AppSettings::MaxInstructions), 7},
       {"NewGameRetries", 1000, u(&AppSettings::NewGameRetries), 1000},

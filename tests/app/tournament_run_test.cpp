@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -199,6 +200,25 @@ TEST_F(TournamentRun, ShutdownSignalsEndTheMatchAsAbortedAndKeepTheSettings) {
   // The next start keeps everything.
   EXPECT_EQ(Run({"/?"}).status, 0);
   EXPECT_EQ(Stored("ScrLogFile"), Temp("scores.txt"));
+}
+
+// A robot's turn is bounded in work, so a signal that arrives in the middle
+// of the heaviest turn a program can make is heeded at once.
+TEST_F(TournamentRun, ASignalEndsARunOfHeavyTurnsWithinASecond) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(Temp("stats.txt"));
+    const pid_t pid = Start(Tournament("heavy.ll", {"/slg", "1"}));
+    ASSERT_TRUE(WaitForText(pid, Temp("stats.txt"), "\n1,1,"));
+    usleep(100000);  // well into the heavy turns of later games
+    const auto sent = std::chrono::steady_clock::now();
+    kill(pid, signal);
+    const Finished f = Wait(pid);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    EXPECT_EQ(f.status, 128 + signal) << f.err;
+    EXPECT_LT(seconds, 1.0);
+    EXPECT_EQ(Stored("CleanShutdown"), "1");
+  }
 }
 
 TEST_F(TournamentRun, AKilledRunResetsEverySettingAtTheNextStart) {

@@ -11,7 +11,7 @@ namespace {
 TEST(ErrorCatalogTest, EveryErrorHasATitleAHelpTextAndASeverityWord) {
   const ErrorCatalog& catalog = ErrorCatalog::Builtin();
   std::vector<ErrorCode> codes = catalog.Codes();
-  ASSERT_EQ(codes.size(), 112u);
+  ASSERT_EQ(codes.size(), 113u);  // the 112 of the catalog and our own 45295
   for (ErrorCode code : codes) {
     SCOPED_TRACE(static_cast<std::uint32_t>(code));
     auto title = catalog.Text(static_cast<std::uint32_t>(code));
@@ -27,7 +27,7 @@ TEST(ErrorCatalogTest, EveryErrorHasATitleAHelpTextAndASeverityWord) {
     EXPECT_TRUE(*word == "FATAL" || *word == "WARN" || *word == "INFO") << *word;
   }
   EXPECT_EQ(codes.front(), ErrorCode::NoInitSection);
-  EXPECT_EQ(codes.back(), ErrorCode::RadioVariableTooLarge);
+  EXPECT_EQ(codes.back(), ErrorCode::MemoryBudgetExceeded);
 }
 
 TEST(ErrorCatalogTest, TitlesAndSeverities) {
@@ -51,6 +51,7 @@ TEST(ErrorCatalogTest, TitlesAndSeverities) {
       {ErrorCode::AssertFalse, "Assert false", Severity::Info},
       {ErrorCode::BadAccelerationValue, "Bad acceleration value", Severity::Warn},
       {ErrorCode::RadioVariableTooLarge, "Radio variable too large", Severity::Warn},
+      {ErrorCode::MemoryBudgetExceeded, "Memory budget", Severity::Fatal},
   };
   const ErrorCatalog& catalog = ErrorCatalog::Builtin();
   for (const Case& c : cases) {
