@@ -6,7 +6,10 @@
 // strings reads gigabytes. Such work is counted here in units while the
 // statement runs: a byte of string built, copied, compared, scanned or
 // printed is one unit, a variable node made is kUnitsPerNode and one
-// compared, set or printed kUnitsPerVisit. At the next instruction boundary the interpreter charges
+// compared, set or printed kUnitsPerVisit. An instruction is worth about
+// what the slowest ordinary statements take (some 150 ns): 512 bytes
+// copied, a quarter of a node made (a new node costs an allocation and
+// fresh memory), sixteen nodes visited. At the next instruction boundary the interpreter charges
 // every full kUnitsPerInstruction beyond the first kFreeUnits as one more
 // instruction, so an ordinary statement (a line's worth of text, a node or
 // two) still counts exactly one. A statement that would spend more than the
@@ -23,7 +26,7 @@ class WorkMeter {
  public:
   static constexpr std::uint64_t kUnitsPerInstruction = 512;
   static constexpr std::uint64_t kFreeUnits = 512;
-  static constexpr std::uint64_t kUnitsPerNode = 512;
+  static constexpr std::uint64_t kUnitsPerNode = 2048;
   static constexpr std::uint64_t kUnitsPerVisit = 32;
 
   // Starts a statement that may spend `allowed` units.
