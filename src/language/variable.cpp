@@ -219,7 +219,10 @@ void Variable::Grow(std::uint32_t n) {
   // The whole growth is paid for before the first element is made.
   WorkMeter::ChargeNodes(n - count);
   CheckNodesFit(n - count);
-  elements_.reserve(n);
+  // An array grown one element at a time (a[i] = x in a rising loop) must not
+  // move all its elements on every new one: the slots grow geometrically.
+  // The capacity written into saved state is capacity_, not this.
+  if (n > elements_.capacity()) elements_.reserve(std::max<std::size_t>(n, elements_.capacity() * 2));
   for (std::uint32_t i = count; i < n; ++i) {
     elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
   }
