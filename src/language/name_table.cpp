@@ -74,6 +74,9 @@ Variable& NameTable::Insert(NameId id) {
   } else {
     var.reset(new Variable(Variable::ChildTag{}, counter_, property_names_));
   }
+  // Records usually hold a few properties: the first entry makes room for
+  // two, so a two-property record (a radio message's) grows its table once.
+  if (entries_.capacity() == 0 && counter_ != nullptr) entries_.reserve(2);
   auto it = entries_.begin() + at;
   it = entries_.insert(it, Entry{id, std::move(var)});
   if (name_order_valid_ && !keys_->NameOf(id).empty()) {
