@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/error_code.h"
+#include "language/node_pool.h"
 #include "language/work_meter.h"
 
 namespace tw {
@@ -19,6 +20,17 @@ NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubEl
 
 static_assert(NameTable::kChargedBytes >= sizeof(NameTable) + 3 * kAllocationOverhead,
               "a table's charge covers it and the blocks of its two vectors");
+
+void* NameTable::operator new(std::size_t size) {
+  return size == sizeof(NameTable) ? NodePool<sizeof(NameTable)>::Allocate() : ::operator new(size);
+}
+
+void NameTable::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(NameTable))
+    NodePool<sizeof(NameTable)>::Release(p);
+  else
+    ::operator delete(p);
+}
 
 NameTable::~NameTable() {
   if (budget_ != nullptr) budget_->Release(kChargedBytes);

@@ -5,6 +5,7 @@
 
 #include "language/error_code.h"
 #include "language/name_table.h"
+#include "language/node_pool.h"
 #include "language/sys_var_object.h"
 #include "language/work_meter.h"
 
@@ -94,6 +95,17 @@ bool Variable::AnyInTree(F&& visit) const {
 
 bool Variable::Holds(const Variable& node) const {
   return AnyInTree([&node](const Variable& v) { return &v == &node; });
+}
+
+void* Variable::operator new(std::size_t size) {
+  return size == sizeof(Variable) ? NodePool<sizeof(Variable)>::Allocate() : ::operator new(size);
+}
+
+void Variable::operator delete(void* p, std::size_t size) noexcept {
+  if (size == sizeof(Variable))
+    NodePool<sizeof(Variable)>::Release(p);
+  else
+    ::operator delete(p);
 }
 
 Variable::Variable(NameDictionary* property_names)
