@@ -21,15 +21,10 @@ NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubEl
 static_assert(NameTable::kChargedBytes >= sizeof(NameTable) + 3 * kAllocationOverhead,
               "a table's charge covers it and the blocks of its two vectors");
 
-void* NameTable::operator new(std::size_t size) {
-  return size == sizeof(NameTable) ? NodePool<sizeof(NameTable)>::Allocate() : ::operator new(size);
-}
+void* NameTable::operator new(std::size_t size) { return NodePool<sizeof(NameTable)>::AllocateFor(size); }
 
 void NameTable::operator delete(void* p, std::size_t size) noexcept {
-  if (size == sizeof(NameTable))
-    NodePool<sizeof(NameTable)>::Release(p);
-  else
-    ::operator delete(p);
+  NodePool<sizeof(NameTable)>::ReleaseFor(p, size);
 }
 
 NameTable::~NameTable() {

@@ -22,6 +22,16 @@ class NodePool {
  public:
   static constexpr std::size_t kKept = 4096;
 
+  // A class's operator new and delete: blocks of this size come from the
+  // list, any other size (never expected) from the allocator.
+  static void* AllocateFor(std::size_t size) { return size == Size ? Allocate() : ::operator new(size); }
+  static void ReleaseFor(void* p, std::size_t size) noexcept {
+    if (size == Size)
+      Release(p);
+    else
+      ::operator delete(p);
+  }
+
   static void* Allocate() {
     List& list = Free();
     if (list.head == nullptr) return ::operator new(Size);

@@ -97,15 +97,10 @@ bool Variable::Holds(const Variable& node) const {
   return AnyInTree([&node](const Variable& v) { return &v == &node; });
 }
 
-void* Variable::operator new(std::size_t size) {
-  return size == sizeof(Variable) ? NodePool<sizeof(Variable)>::Allocate() : ::operator new(size);
-}
+void* Variable::operator new(std::size_t size) { return NodePool<sizeof(Variable)>::AllocateFor(size); }
 
 void Variable::operator delete(void* p, std::size_t size) noexcept {
-  if (size == sizeof(Variable))
-    NodePool<sizeof(Variable)>::Release(p);
-  else
-    ::operator delete(p);
+  NodePool<sizeof(Variable)>::ReleaseFor(p, size);
 }
 
 Variable::Variable(NameDictionary* property_names)
