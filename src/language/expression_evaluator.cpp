@@ -35,7 +35,7 @@ constexpr int kFastStack = 32;
 // what the list computation gives.
 enum class FastOp : std::uint8_t {
   Load,          // the number in a variable
-  LoadElement,   // the number in an element: `subscripts` indices on the stack first
+  LoadElement,   // the number in an element or property: `subscripts` indices on the stack first
   Zero,
   Negate,
   Add,
@@ -62,14 +62,23 @@ struct FastVar {
 
 struct FastStep {
   FastOp op = FastOp::Zero;
-  std::uint8_t subscripts = 0;  // LoadElement
-  std::uint32_t index = 0;      // Load, LoadElement: into FastForm::vars while building
+  std::uint8_t subscripts = 0;  // LoadElement: the subscript accessors among them
+  std::uint8_t accessors = 0;   // LoadElement: subscripts and dotted properties, in order
+  // An argument text is short (the rewritten line is at most 259 bytes), so
+  // its variables and accessors are few: 16 bits index them.
+  std::uint16_t index = 0;      // Load, LoadElement: into FastForm::vars while building
+  std::uint16_t access = 0;     // LoadElement: its first accessor in FastForm::accesses
   FastVar* var = nullptr;       // Load, LoadElement
 };
+
+// One accessor of a LoadElement: a subscript (its index is the next one on
+// the stack) or a dotted property by its resolved NameId.
+inline constexpr std::int32_t kFastSubscript = -1;
 
 struct FastForm {
   std::vector<FastStep> steps;  // leave one number: the argument's value
   std::vector<FastVar> vars;
+  std::vector<std::int32_t> accesses;  // kFastSubscript or a property's NameId
   // The root is a lone variable reference without sign: a variable argument
   // may use it (its Load, the last step, then gives the variable).
   bool target = false;
@@ -84,7 +93,7 @@ struct ArgumentCache {
   std::size_t text_size = 0;
   bool stale = false;  // the text was rewritten: compile it again before the next use
   // Whether the form is made only of resolved user variables (with numeric
-  // subscripts), groups and operators of numbers, one operand between two
+  // subscripts and resolved dotted properties), groups and operators of numbers, one operand between two
   // operators: then `fast` holds it and it may be computed on plain numbers.
   bool numeric = false;
   FastForm fast;
@@ -104,7 +113,7 @@ bool AllowsNumericPath(const CompiledExpression& code) {
     }
   }
   for (const Accessor& a : code.accessors) {
-    if (!a.subscript || a.missing_close) return false;
+    if (a.subscript ? a.missing_close : a.property_id < 0) return false;
   }
   return true;
 }
@@ -156,7 +165,7 @@ class FastFormBuilder {
     out.insert(out.end(), part.begin(), part.end());
   }
 
-  static void Emit(std::vector<FastStep>& out, FastOp op) { out.push_back(FastStep{op, 0, 0, nullptr}); }
+  static void Emit(std::vector<FastStep>& out, FastOp op) { out.push_back(FastStep{op}); }
 
   static FastOp ProductOp(std::uint8_t op, bool absolute) {
     if (op == '*') return FastOp::Multiply;
@@ -267,13 +276,30 @@ class FastFormBuilder {
     } else {
       if (s.operand != OperandKind::Reference) return false;
       if (s.accessors_end - s.accessors_begin > kFastStack) return false;
+      // A subscript may hold references with accessors of their own, which
+      // take their places first: this reference's accessors are listed
+      // together once its subscripts are built.
+      FastStep load{FastOp::Load};
+      std::int32_t own[kFastStack];
       for (std::uint32_t i = s.accessors_begin; i < s.accessors_end; ++i) {
         const Accessor& a = code_.accessors[i];
-        if (!a.subscript || !AddSub(a.sub, out)) return false;
+        if (a.subscript) {
+          if (!AddSub(a.sub, out)) return false;
+          own[load.accessors] = kFastSubscript;
+          ++load.subscripts;
+        } else {
+          // A property name not resolved yet is looked up, and the text
+          // rewritten, by the general evaluation.
+          if (a.property_id < 0) return false;
+          own[load.accessors] = a.property_id;
+        }
+        ++load.accessors;
       }
-      const auto subscripts = static_cast<std::uint8_t>(s.accessors_end - s.accessors_begin);
-      FastStep load{subscripts == 0 ? FastOp::Load : FastOp::LoadElement, subscripts,
-                    static_cast<std::uint32_t>(form_.vars.size()), nullptr};
+      if (form_.vars.size() >= 0xFFFF || form_.accesses.size() + load.accessors >= 0xFFFF) return false;
+      load.access = static_cast<std::uint16_t>(form_.accesses.size());
+      form_.accesses.insert(form_.accesses.end(), own, own + load.accessors);
+      if (load.accessors != 0) load.op = FastOp::LoadElement;
+      load.index = static_cast<std::uint16_t>(form_.vars.size());
       form_.vars.push_back(FastVar{nullptr, s.id});
       out.push_back(load);
     }
@@ -339,7 +365,7 @@ class NumericEvaluation {
       var.root = v;
     }
     if (v == nullptr || v->IsLiteral()) return nullptr;
-    return load.subscripts == 0 ? v : Element(v, load);
+    return load.accessors == 0 ? v : Element(v, load);
   }
 
  private:
@@ -347,7 +373,7 @@ class NumericEvaluation {
     double stack[kFastStack];
     double* top = Run(form_.steps.data(), form_.steps.data() + form_.steps.size() - 1, stack);
     if (top != stack + load.subscripts) return nullptr;
-    return Walk(v, stack, load.subscripts);
+    return Walk(v, stack, load);
   }
 
   [[gnu::noinline]] void Forget() {
@@ -366,11 +392,31 @@ class NumericEvaluation {
     return true;
   }
 
-  static Variable* Walk(Variable* v, const double* subscripts, int count) {
-    for (int i = 0; i < count; ++i) {
-      std::uint32_t index = 0;
-      if (v->IsLiteral() || !Index(subscripts[i], v->Count(), index)) return nullptr;
-      v = &v->Element(index);
+  // The element or property the accessors of `load` lead to from `v`, when
+  // it exists; a literal on the way is left to the general evaluation.
+  Variable* Walk(Variable* v, const double* subscripts, const FastStep& load) const {
+    if (load.subscripts == load.accessors) {  // subscripts alone, the common case
+      for (int i = 0; i < load.subscripts; ++i) {
+        std::uint32_t index = 0;
+        if (v->IsLiteral() || !Index(subscripts[i], v->Count(), index)) return nullptr;
+        v = &v->Element(index);
+      }
+      return v;
+    }
+    return WalkAccessors(v, subscripts, load);
+  }
+
+  [[gnu::noinline]] Variable* WalkAccessors(Variable* v, const double* subscripts, const FastStep& load) const {
+    const std::int32_t* access = form_.accesses.data() + load.access;
+    for (int i = 0; i < load.accessors; ++i) {
+      if (v->IsLiteral()) return nullptr;
+      if (access[i] == kFastSubscript) {
+        std::uint32_t index = 0;
+        if (!Index(*subscripts++, v->Count(), index)) return nullptr;
+        v = &v->Element(index);
+      } else if ((v = v->FindProperty(static_cast<NameId>(access[i]))) == nullptr) {
+        return nullptr;
+      }
     }
     return v;
   }
@@ -408,7 +454,7 @@ class NumericEvaluation {
         case FastOp::LoadElement: {
           Variable* v = Root(*s->var);
           top -= s->subscripts;
-          if (v == nullptr || (v = Walk(v, top, s->subscripts)) == nullptr || !v->Scalar().IsNumber()) return nullptr;
+          if (v == nullptr || (v = Walk(v, top, *s)) == nullptr || !v->Scalar().IsNumber()) return nullptr;
           *top++ = v->Scalar().AsNumber();
           break;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/error_code.h"
+#include "language/node_pool.h"
 #include "language/work_meter.h"
 
 namespace tw {
@@ -19,6 +20,12 @@ NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubEl
 
 static_assert(NameTable::kChargedBytes >= sizeof(NameTable) + 3 * kAllocationOverhead,
               "a table's charge covers it and the blocks of its two vectors");
+
+void* NameTable::operator new(std::size_t size) { return NodePool<sizeof(NameTable)>::AllocateFor(size); }
+
+void NameTable::operator delete(void* p, std::size_t size) noexcept {
+  NodePool<sizeof(NameTable)>::ReleaseFor(p, size);
+}
 
 NameTable::~NameTable() {
   if (budget_ != nullptr) budget_->Release(kChargedBytes);
@@ -74,6 +81,9 @@ Variable& NameTable::Insert(NameId id) {
   } else {
     var.reset(new Variable(Variable::ChildTag{}, counter_, property_names_));
   }
+  // Records usually hold a few properties: the first entry makes room for
+  // two, so a two-property record (a radio message's) grows its table once.
+  if (entries_.capacity() == 0 && counter_ != nullptr) entries_.reserve(2);
   auto it = entries_.begin() + at;
   it = entries_.insert(it, Entry{id, std::move(var)});
   if (name_order_valid_ && !keys_->NameOf(id).empty()) {

@@ -30,6 +30,9 @@ class NameTable {
             std::uint32_t initial_slots = 0);
   ~NameTable();
   NameTable(const NameTable&) = delete;
+  // Tables are allocated from blocks kept for reuse (language/node_pool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
   // What a table is charged beside its entries.
   static constexpr std::uint64_t kChargedBytes = 192;
   NameTable& operator=(const NameTable&) = delete;

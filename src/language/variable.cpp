@@ -5,6 +5,7 @@
 
 #include "language/error_code.h"
 #include "language/name_table.h"
+#include "language/node_pool.h"
 #include "language/sys_var_object.h"
 #include "language/work_meter.h"
 
@@ -94,6 +95,12 @@ bool Variable::AnyInTree(F&& visit) const {
 
 bool Variable::Holds(const Variable& node) const {
   return AnyInTree([&node](const Variable& v) { return &v == &node; });
+}
+
+void* Variable::operator new(std::size_t size) { return NodePool<sizeof(Variable)>::AllocateFor(size); }
+
+void Variable::operator delete(void* p, std::size_t size) noexcept {
+  NodePool<sizeof(Variable)>::ReleaseFor(p, size);
 }
 
 Variable::Variable(NameDictionary* property_names)
@@ -219,7 +226,10 @@ void Variable::Grow(std::uint32_t n) {
   // The whole growth is paid for before the first element is made.
   WorkMeter::ChargeNodes(n - count);
   CheckNodesFit(n - count);
-  elements_.reserve(n);
+  // An array grown one element at a time (a[i] = x in a rising loop) must not
+  // move all its elements on every new one: the slots grow geometrically.
+  // The capacity written into saved state is capacity_, not this.
+  if (n > elements_.capacity()) elements_.reserve(std::max<std::size_t>(n, elements_.capacity() * 2));
   for (std::uint32_t i = count; i < n; ++i) {
     elements_.push_back(std::unique_ptr<Variable>(new Variable(ChildTag{}, counter_, property_names_)));
   }

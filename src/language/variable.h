@@ -50,6 +50,9 @@ class Variable {
   // Moving yields a root; a moved-from Variable is an empty root.
   Variable(Variable&& other) noexcept;
   Variable& operator=(Variable&&) = delete;
+  // Nodes are allocated from blocks kept for reuse (language/node_pool.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   static constexpr ComponentFlags Flags() { return ComponentFlags::All; }
 

@@ -286,6 +286,10 @@ TEST_P(NumericShortcut, GivesTheSameBitsAsTheGeneralEvaluation) {
   Variable& arr = ctx.Global("arr");
   arr.SetCount(3);
   for (std::uint32_t i = 0; i < 3; ++i) arr.Element(i).SetNumber(10.0 * (i + 1));
+  arr.Element(1).CreateProperty("x").SetNumber(-7);
+  arr.Element(1).CreateProperty("v").SetCount(2);
+  arr.Element(1).CreateProperty("v").Element(1).SetNumber(0.5);
+  ctx.Global("rec").CreateProperty("y").SetNumber(2);
   Argument arg(LoadArgument(GetParam(), ctx.store));
   const Value general = EvaluateValue(arg, ctx);
   ASSERT_TRUE(general.IsNumber());
@@ -304,7 +308,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "a*c-d*a", "a+b*c", "a-c/d*a%d", "a*d%c*a", "c*d%a*a", "a%d*c", "-b+e%2", "-b-e%2", "-a%2",
                     "(b-4)%2", "b%c", "7.5%a", "c%2", "1e300%7", "a*a/d/c", "c*-a*-d", "a<d", "a>d", "a<=a",
                     "a>=d", "a==3", "a<>3", "a and b", "a or b", "(a<d)+(c>b)*2", "arr[a-1]*arr[b]",
-                    "arr[arr[b]/10]", "-arr[1]%7-arr[b]/4", "arr[1.0000000001]", "arr[2]-(arr[0]-a)"));
+                    "arr[arr[b]/10]", "-arr[1]%7-arr[b]/4", "arr[1.0000000001]", "arr[2]-(arr[0]-a)",
+                    "rec.y", "arr[1].x*rec.y", "-arr[a-2].x", "arr[rec.y-1].x", "arr[rec.y-1].v[1]+arr[1].v[0]"));
+
+// Dotted properties on the numeric shortcut are looked up on every
+// evaluation: one that has gone is reported as the general evaluation
+// reports it, and one that comes back is read again.
+TEST(ExpressionEvaluation, VanishedDottedPropertyIsReportedOnEveryEvaluation) {
+  FakeContext ctx;
+  Variable& rec = ctx.Global("rec");
+  rec.CreateProperty("x").SetNumber(3);
+  Argument sum(LoadArgument("rec.x+1", ctx.store));
+  for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), 4);
+  rec.ClearProperties();
+  for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), 1);
+  EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::UnknownVariable, "unknown: \"x\""},
+                                                {ErrorCode::UnknownVariable, "unknown: \"x\""}}));
+  rec.CreateProperty("x").SetNumber(5);
+  EXPECT_DOUBLE_EQ(EvaluateValue(sum, ctx).AsNumber(), 6);
+  EXPECT_EQ(ctx.reports.size(), 2u);
+}
 
 // Evaluations keep the variables they found; a variable that has gone since
 // (removed, cleared for a reload, replaced by reading a saved store) must be

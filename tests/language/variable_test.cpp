@@ -215,6 +215,18 @@ TEST_F(VariableTest, SetCountDropsAndAddsElements) {
   ExpectCounted(a_);
 }
 
+// The storage of a growing array keeps room to spare, but the capacity that
+// saved state records is the largest count the array has had.
+TEST_F(VariableTest, CapacityIsTheLargestCountWhateverTheStorageHolds) {
+  for (int i = 0; i < 5; ++i) a_.ElementForWrite(Value::Number(i)).SetNumber(i);
+  EXPECT_EQ(a_.Capacity(), 5u);
+  a_.SetCount(2);
+  EXPECT_EQ(a_.Capacity(), 5u);
+  a_.ElementForWrite(Value::Number(6));
+  EXPECT_EQ(a_.Capacity(), 7u);
+  ExpectCounted(a_);
+}
+
 // copy(, push( and pop( may name parts of the same tree on both sides.
 TEST_F(VariableTest, OperationsWithinOneTree) {
   auto build = [&] {

@@ -1,9 +1,8 @@
-# CPU-bound work for the interpreter benchmark: a loop with arithmetic,
-# comparisons, assignments, array element access and a gosub. work.lua does
-# the same with the same numbers.
+# A loop with arithmetic, comparisons, assignments, array element access and
+# a gosub. loop.lua does the same with the same numbers.
 init {
   name("Bench")
-  n = 300000
+  n = 1200000
   total = 0
   checksum = 0
   cells[99] = 0
