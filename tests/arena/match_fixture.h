@@ -2,6 +2,8 @@
 // An arena with a headless game host and match services, and robots that run
 // real programs loaded through the program loader.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,7 +71,7 @@ class MatchFixture : public ::testing::Test {
     std::string path = fixture.empty() ? std::string() : FixturePath(fixture);
     if (!source.empty()) {
       path = (std::filesystem::path(::testing::TempDir()) /
-              ("robot_" + std::to_string(robots.size()) + "_" +
+              ("robot_" + std::to_string(::getpid()) + "_" + std::to_string(robots.size()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".prg"))
                  .string();
       std::ofstream(path) << source;
