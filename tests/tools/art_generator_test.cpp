@@ -161,9 +161,14 @@ std::map<std::string, std::pair<int, int>> ExpectedFiles() {
 
 const fs::path kCommitted = fs::path(TARNWICK_SOURCE_DIR) / "resources" / "tximgs32.dll";
 
+// The pictures in a folder (the module also holds the sounds, which another
+// generator makes).
 std::set<std::string> FileNames(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".png" || extension == ".bmp") names.insert(entry.path().filename().string());
+  }
   return names;
 }
 
