@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/arena_random.h"
 #include "match/match_doc.h"
 
 // Every allocation of the process is counted, so that the figures show what
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
       folder = a;
   }
 
-  tw::ArenaRandom::SetDefaultSeed(20261215);
   tw::MatchSetup setup;
   setup.rules = tw::MatchRules::LoadListDefaults();
   setup.rules.games = games;
@@ -62,7 +60,9 @@ int main(int argc, char** argv) {
     setup.robots.push_back(robot);
   }
 
-  tw::MatchDoc match;
+  tw::MatchEnvironment environment;
+  environment.seed = 20261215;
+  tw::MatchDoc match(environment);
   if (match.StartMatch(setup) == 0) {
     std::fprintf(stderr, "match_throughput: no robot in %s\n", folder.string().c_str());
     return 1;

@@ -1,14 +1,29 @@
 #include "language/name_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "language/error_code.h"
 
 namespace tw {
+namespace {
+
+// Stamps are handed out once each in the whole process, so that a table made
+// where another one was freed never shows the other's stamp. Only whether two
+// stamps are equal matters: no result depends on their values.
+std::atomic<std::uint64_t> next_stamp{1};
+
+}  // namespace
 
 NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubElementCount* counter,
                      std::uint32_t initial_slots)
-    : keys_(keys), property_names_(property_names), counter_(counter), slot_count_(initial_slots) {}
+    : keys_(keys), property_names_(property_names), counter_(counter), slot_count_(initial_slots) {
+  Restamp();
+}
+
+void NameTable::Restamp() {
+  if (counter_ == nullptr) stamp_ = next_stamp.fetch_add(1, std::memory_order_relaxed);
+}
 
 NameTable::~NameTable() = default;
 
@@ -89,6 +104,7 @@ void NameTable::Remove(NameId id) {
   if (it == entries_.end() || it->id != id) return;
   if (counter_ != nullptr) counter_->value -= 1 + it->var->SubtreeSize();
   entries_.erase(it);
+  Restamp();
   if (name_order_valid_) {
     auto pos = std::find(name_order_.begin(), name_order_.end(), id);
     if (pos != name_order_.end()) name_order_.erase(pos);
@@ -139,6 +155,7 @@ void NameTable::Clear() {
   entries_.erase(keep, entries_.end());
   if (counter_ != nullptr) counter_->value -= removed;
   name_order_valid_ = false;
+  Restamp();
 }
 
 void NameTable::Reset() {
@@ -222,6 +239,7 @@ void NameTable::Read(BinaryReader& in) {
   entries_ = std::move(fresh.entries_);
   slot_count_ = fresh.slot_count_;
   name_order_valid_ = false;
+  Restamp();
 }
 
 void NameTable::ReadRecord(BinaryReader& in, int depth) {
