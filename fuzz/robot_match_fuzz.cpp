@@ -11,7 +11,6 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "arena/arena_random.h"
 #include "match/match_doc.h"
 #include "match/match_setup.h"
 #include "match/step_status.h"
@@ -65,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream out(program, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  ArenaRandom::SetDefaultSeed(1);
 
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
@@ -75,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     robot.path = path.string();
     setup.robots.push_back(robot);
   }
-  MatchDoc match;
+  MatchEnvironment environment;
+  environment.seed = 1;
+  MatchDoc match(environment);
   try {
     match.StartMatch(setup);
   } catch (const ArenaFullExcpt&) {

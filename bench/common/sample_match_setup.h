@@ -1,21 +1,23 @@
 #pragma once
 // The match the throughput benchmarks play: the first ten robot programs of a
 // folder (by name), placed under the rules of a load list without attributes,
-// every random draw seeded with one fixed seed.
+// every random draw seeded with one fixed seed (kSampleMatchSeed).
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "arena/arena_random.h"
 #include "match/match_setup.h"
 #include "match/match_rules.h"
 
 namespace tw::bench {
 
+// The seed of every benchmark match: its MatchEnvironment carries it.
+inline constexpr std::int32_t kSampleMatchSeed = 20261215;
+
 inline MatchSetup SampleMatchSetup(const std::filesystem::path& folder, int games) {
-  ArenaRandom::SetDefaultSeed(20261215);
   MatchSetup setup;
   setup.rules = MatchRules::LoadListDefaults();
   setup.rules.games = games;

@@ -30,7 +30,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/arena_random.h"
 #include "../common/sample_match_setup.h"
 #include "match/match_doc.h"
 
@@ -61,7 +60,6 @@ int PlayBusy(int robots) {
   const bool large = robots > 10;
   const int games = large ? 2 : 3;
   const long long turnsPerGame = large ? 500 : 1000;
-  tw::ArenaRandom::SetDefaultSeed(20261215);
   tw::MatchSetup setup;
   setup.rules = tw::MatchRules::LoadListDefaults();
   setup.rules.games = games;
@@ -75,7 +73,9 @@ int PlayBusy(int robots) {
     robot.path = path;
     setup.robots.push_back(robot);
   }
-  tw::MatchDoc match;
+  tw::MatchEnvironment environment;
+  environment.seed = tw::bench::kSampleMatchSeed;
+  tw::MatchDoc match(environment);
   if (match.StartMatch(setup) != robots) {
     std::fprintf(stderr, "match_throughput: not every busy robot entered\n");
     return 1;
@@ -142,7 +142,9 @@ int main(int argc, char** argv) {
 
   const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, games);
 
-  tw::MatchDoc match;
+  tw::MatchEnvironment environment;
+  environment.seed = tw::bench::kSampleMatchSeed;
+  tw::MatchDoc match(environment);
   if (match.StartMatch(setup) == 0) {
     std::fprintf(stderr, "match_throughput: no robot in %s\n", folder.string().c_str());
     return 1;

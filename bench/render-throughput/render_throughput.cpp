@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
   }
   const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, 100);
 
-  tw::MatchDoc match;
+  tw::MatchEnvironment environment;
+  environment.seed = tw::bench::kSampleMatchSeed;
+  tw::MatchDoc match(environment);
   if (match.StartMatch(setup) == 0) {
     std::fprintf(stderr, "render_throughput: no robot in %s\n", folder.string().c_str());
     return 1;

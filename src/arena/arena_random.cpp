@@ -6,11 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tw {
 namespace {
-
-std::optional<std::int32_t> default_seed;
 
 // Reads TARNWICK_SEED; any integer (also beyond 32 bits, which keeps its low
 // 32 bits) counts, anything else is ignored.
@@ -65,7 +64,6 @@ std::int32_t ArenaRandom::Next() {
 }
 
 std::int32_t ArenaRandom::StartupSeed() {
-  if (default_seed) return *default_seed;
   if (auto env = SeedFromEnvironment()) return *env;
   return SeedFromClock();
 }
@@ -81,7 +79,5 @@ std::int32_t ArenaRandom::DeriveSeed(std::int32_t base, std::int32_t stream) {
   h ^= h >> 16;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(base) + h);
 }
-
-void ArenaRandom::SetDefaultSeed(std::optional<std::int32_t> seed) { default_seed = seed; }
 
 }  // namespace tw

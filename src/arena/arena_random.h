@@ -3,14 +3,13 @@
 // words of state and separation 3 (the classic random() of type 3), so a seed
 // reproduces a whole match.
 //
-// Seeding: the process-wide default seed set with SetDefaultSeed (a tool's
-// --seed option) wins; else the environment variable TARNWICK_SEED when it
-// holds a number; else the process id XOR the high 32 bits of the current time
-// counted in 100-ns units since 1601.
+// Seeding: a match takes the seed its environment gives (a tool's --seed
+// option); else StartupSeed(): the environment variable TARNWICK_SEED when it
+// holds a number, else the process id XOR the high 32 bits of the current time
+// counted in 100-ns units since 1601. Nothing here is shared between matches.
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace tw {
 
@@ -29,18 +28,12 @@ class ArenaRandom {
   // The next output divided by 2^31.
   double NextUnit() { return Next() / kRange; }
 
-  // The seed a new generator takes (see above).
+  // The seed a generator takes when none is given (see above).
   static std::int32_t StartupSeed();
-  // The seed of a robot's own generator: derived from the startup seed and
-  // the robot's id, so that each robot draws its own sequence and a fixed
-  // seed still reproduces every one of them.
-  static std::int32_t RobotSeed(std::int32_t robotId) { return DeriveSeed(StartupSeed(), robotId); }
   // Mixes stream into base (a bijection of base for each stream; different
-  // streams of one base give unrelated seeds).
+  // streams of one base give unrelated seeds). A robot's own generator is
+  // seeded with its match's seed mixed with its id.
   static std::int32_t DeriveSeed(std::int32_t base, std::int32_t stream);
-  // Overrides the seed of every generator created from now on; nullopt goes
-  // back to the environment and the clock.
-  static void SetDefaultSeed(std::optional<std::int32_t> seed);
 
   // The raw state, for saving and restoring a generator exactly.
   struct State {

@@ -14,14 +14,6 @@
 namespace tw {
 namespace {
 
-// The evaluation stack shared by every evaluation of every robot. A
-// (sub)expression at base b takes entries b, b+1, ...: its first operand one,
-// each further operator (with the operand after it) one more; a nested group,
-// subscript or function argument starts above the entries taken so far.
-StackEntry g_stack[kEvalStackSize];
-// Entries kept by the earlier arguments of the instruction being run.
-int g_reserved = 0;
-
 // The most steps one subexpression may hold for the numeric form.
 constexpr int kFastSubSteps = 16;
 // The numbers a numeric form may hold at once while it is computed.
@@ -82,10 +74,10 @@ struct FastForm {
   // The root is a lone variable reference without sign: a variable argument
   // may use it (its Load, the last step, then gives the variable).
   bool target = false;
-  // The variables were found in this table while this many Variables had
-  // been destroyed; while both stay the same, every pointer is valid.
+  // The variables were found in this table while it showed this stamp;
+  // while both stay the same, every pointer is valid.
   const NameTable* table = nullptr;
-  std::uint64_t destroyed = 0;
+  std::uint64_t stamp = 0;
 };
 
 struct ArgumentCache {
@@ -342,7 +334,7 @@ inline ArgumentCache& CacheFor(Argument& arg) {
 class NumericEvaluation {
  public:
   [[gnu::always_inline]] NumericEvaluation(FastForm& form, NameTable& globals) : form_(form), globals_(globals) {
-    if (form.table != &globals || form.destroyed != Variable::DestroyedCount()) [[unlikely]] Forget();
+    if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] Forget();
   }
 
   [[gnu::always_inline]] bool Number(double& out) {
@@ -379,7 +371,7 @@ class NumericEvaluation {
   [[gnu::noinline]] void Forget() {
     for (FastVar& v : form_.vars) v.root = nullptr;
     form_.table = &globals_;
-    form_.destroyed = Variable::DestroyedCount();
+    form_.stamp = globals_.Stamp();
   }
 
   // The element index a subscript gives when the general reading would
@@ -517,12 +509,12 @@ class Evaluation {
   // The form is changed in place only where a rewrite makes it stale anyway.
   Evaluation(CompiledExpression& code, EvalContext& ctx, Argument* arg, std::string_view text, bool* stale)
       : code_(code), positions_(code.positions), ctx_(ctx), store_(ctx.Globals()), arg_(arg), text_(text),
-        stale_(stale) {}
+        stale_(stale), stack_(ctx.Stack().entries) {}
 
   // A whole argument: an error raised by an operation on values abandons it.
   Value WholeArgument() {
     try {
-      return Sub(code_.root, g_reserved);
+      return Sub(code_.root, ctx_.Stack().reserved);
     } catch (const ScriptError& e) {
       ctx_.ReportError(e.code, e.detail);
       return Value();
@@ -583,9 +575,9 @@ class Evaluation {
     *stale_ = true;
   }
 
-  static void ClearEntries(int base, int count) {
+  void ClearEntries(int base, int count) {
     for (int k = base; k < base + count; ++k) {
-      if (g_stack[k].value.IsString()) g_stack[k].value.SetNumber(0);
+      if (stack_[k].value.IsString()) stack_[k].value.SetNumber(0);
     }
   }
 
@@ -603,27 +595,27 @@ class Evaluation {
         case StepKind::Operator:
           if (count == 0) {  // an operator before any operand: the operand is 0
             if (base >= kEvalStackSize) return Overflow(base, count);
-            g_stack[base].op = 0;
-            g_stack[base].value.SetNumber(0);
+            stack_[base].op = 0;
+            stack_[base].value.SetNumber(0);
             count = 1;
           }
           if (base + count >= kEvalStackSize) return Overflow(base, count);
-          g_stack[base + count].op = s.byte;
-          g_stack[base + count].value.SetNumber(0);
+          stack_[base + count].op = s.byte;
+          stack_[base + count].value.SetNumber(0);
           ++count;
           break;
         case StepKind::Operand:
           if (count == 0) {
             if (base >= kEvalStackSize) return Overflow(base, count);
-            g_stack[base].op = 0;
+            stack_[base].op = 0;
             count = 1;
           }
           // A second operand in a row takes the place of the one before it.
-          Operand(s, base + count, g_stack[base + count - 1].value);
+          Operand(s, base + count, stack_[base + count - 1].value);
           break;
       }
     }
-    Value result = count == 1 ? g_stack[base].value : ComputePushedList(&g_stack[base], count);
+    Value result = count == 1 ? stack_[base].value : ComputePushedList(&stack_[base], count);
     ClearEntries(base, count);
     return result;
   }
@@ -890,6 +882,7 @@ class Evaluation {
   tw::Argument* arg_;
   std::string_view text_;
   bool* stale_;
+  StackEntry* stack_;  // the runner's evaluation stack
 };
 
 Variable* Evaluation::VariableArgument(bool create) {
@@ -910,7 +903,7 @@ Variable* Evaluation::VariableArgument(bool create) {
     }
     return nullptr;
   }
-  const int base = g_reserved;
+  const int base = ctx_.Stack().reserved;
   if (base >= kEvalStackSize) {
     Report(ErrorCode::ExpressionOverflow);
     return nullptr;
@@ -995,26 +988,26 @@ void AppendSource(std::string& out, std::string_view text, const GlobalStore& gl
 
 }  // namespace
 
-ArgumentScope::ArgumentScope() noexcept : saved_base_(g_reserved) {}
-ArgumentScope::~ArgumentScope() { g_reserved = saved_base_; }
-void ArgumentScope::Keep() noexcept { ++g_reserved; }
-int ReservedStackEntries() noexcept { return g_reserved; }
+ArgumentScope::ArgumentScope(EvalContext& ctx) noexcept : stack_(ctx.Stack()), saved_base_(stack_.reserved) {}
+ArgumentScope::~ArgumentScope() { stack_.reserved = saved_base_; }
+void ArgumentScope::Keep() noexcept { ++stack_.reserved; }
+int ReservedStackEntries(const EvalContext& ctx) noexcept { return ctx.Stack().reserved; }
 
-bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out) {
+bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& stack, double& out) {
   ArgumentCache& cache = CacheFor(arg);
-  return cache.numeric && g_reserved + cache.stack_bound < kEvalStackSize &&
+  return cache.numeric && stack.reserved + cache.stack_bound < kEvalStackSize &&
          NumericEvaluation(cache.fast, globals.Globals()).Number(out);
 }
 
-bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals) {
+bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals, const EvalStack& stack) {
   ArgumentCache& to = CacheFor(target);
-  if (!to.numeric || g_reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
+  if (!to.numeric || stack.reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
   NameTable& table = globals.Globals();
   Variable* v = NumericEvaluation(to.fast, table).Target(true);
   if (v == nullptr) return false;
   ArgumentCache& from = CacheFor(value);
   double number;
-  if (!from.numeric || g_reserved + from.stack_bound >= kEvalStackSize ||
+  if (!from.numeric || stack.reserved + from.stack_bound >= kEvalStackSize ||
       !NumericEvaluation(from.fast, table).Number(number)) {
     return false;
   }
@@ -1024,7 +1017,7 @@ bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals) {
 
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {
   ArgumentCache& cache = CacheFor(arg);
-  if (cache.numeric && g_reserved + cache.stack_bound < kEvalStackSize) {
+  if (cache.numeric && ctx.Stack().reserved + cache.stack_bound < kEvalStackSize) {
     double number;
     if (NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) return Value::Number(number);
   }
@@ -1036,7 +1029,7 @@ Value EvaluateValue(Argument& arg, EvalContext& ctx) {
 
 Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create) {
   ArgumentCache& cache = CacheFor(arg);
-  if (cache.numeric && g_reserved + 1 + cache.stack_bound < kEvalStackSize) {
+  if (cache.numeric && ctx.Stack().reserved + 1 + cache.stack_bound < kEvalStackSize) {
     if (Variable* v = NumericEvaluation(cache.fast, ctx.Globals().Globals()).Target(create)) return v;
   }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);

@@ -25,14 +25,16 @@
 // reported while it is still in text form; once it has become a reference it
 // reads like a string literal or system variable there, which are silent.
 //
-// The evaluation stack is one for the whole game: robots never run at the same
-// time and evaluations never overlap.
+// Each runner (an EvalContext: a robot's interpreter) owns its evaluation
+// stack, so robots of different matches may run at the same time on different
+// threads; the evaluations of one runner never overlap.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "language/error_code.h"
+#include "language/expression_operators.h"
 #include "language/global_store.h"
 #include "language/program.h"
 #include "language/sys_var_object.h"
@@ -72,6 +74,19 @@ struct SysVarRead {
   }
 };
 
+// Entries of the evaluation stack.
+inline constexpr int kEvalStackSize = 75;
+
+// A runner's evaluation stack. A (sub)expression at base b takes entries b,
+// b+1, ...: its first operand one, each further operator (with the operand
+// after it) one more; a nested group, subscript or function argument starts
+// above the entries taken so far.
+struct EvalStack {
+  StackEntry entries[kEvalStackSize];
+  // Entries kept by the earlier arguments of the instruction being run.
+  int reserved = 0;
+};
+
 class EvalContext {  // implemented by the interpreter
  public:
   virtual ~EvalContext() = default;
@@ -84,10 +99,14 @@ class EvalContext {  // implemented by the interpreter
   // The error path: returns when the robot goes on, throws RobotKilled when it
   // is killed.
   virtual void ReportError(ErrorCode code, std::string detail) = 0;
-};
 
-// Entries of the evaluation stack.
-inline constexpr int kEvalStackSize = 75;
+  // The runner's own evaluation stack.
+  EvalStack& Stack() { return stack_; }
+  const EvalStack& Stack() const { return stack_; }
+
+ private:
+  EvalStack stack_;
+};
 
 // While an instruction evaluates its arguments one after another, the result
 // of each earlier value argument stays in a reserved stack entry. The
@@ -99,18 +118,20 @@ inline constexpr int kEvalStackSize = 75;
 // Example, `strmid(s, a, b)`: evaluate s, Keep(), evaluate a, Keep(), evaluate b.
 class ArgumentScope {
  public:
-  ArgumentScope() noexcept;
+  explicit ArgumentScope(EvalContext& ctx) noexcept;
   ~ArgumentScope();
   ArgumentScope(const ArgumentScope&) = delete;
   ArgumentScope& operator=(const ArgumentScope&) = delete;
   void Keep() noexcept;
 
  private:
+  EvalStack& stack_;
   int saved_base_;
 };
 
-// Entries currently reserved by argument scopes (tests and diagnostics).
-int ReservedStackEntries() noexcept;
+// Entries of ctx's stack currently reserved by argument scopes (tests and
+// diagnostics).
+int ReservedStackEntries(const EvalContext& ctx) noexcept;
 
 // A value argument. Always returns a value: Number 0 when the argument was
 // abandoned after an error the robot survived.
@@ -135,13 +156,14 @@ Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create);
 // numbers, and nothing in it would be reported or raised, sets `out` to what
 // EvaluateValue would give and returns true. Otherwise returns false having
 // done nothing the program could see; the caller then runs EvaluateValue.
-bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, double& out);
+// `stack` is the runner's stack, whose reserved entries count against the bound.
+bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& stack, double& out);
 // Likewise for an assignment `target = value`: when the target is a user
 // variable with such subscripts and the value such an argument, assigns the
 // number and returns true. Otherwise returns false, having at most created
 // the target's global (the first thing EvaluateVariable does in a creating
 // context); the caller then runs the assignment the general way.
-bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals);
+bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals, const EvalStack& stack);
 
 // if(, elseif(, while(, waitfor( and custom event conditions: the value must
 // be a Number (45130, then false) and is true when |x| > 1e-9.

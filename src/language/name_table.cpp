@@ -1,12 +1,21 @@
 #include "language/name_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "language/error_code.h"
 #include "language/node_pool.h"
 #include "language/work_meter.h"
 
 namespace tw {
+namespace {
+
+// Stamps are handed out once each in the whole process, so that a table made
+// where another one was freed never shows the other's stamp. Only whether two
+// stamps are equal matters: no result depends on their values.
+std::atomic<std::uint64_t> next_stamp{1};
+
+}  // namespace
 
 NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubElementCount* counter,
                      std::uint32_t initial_slots)
@@ -16,6 +25,11 @@ NameTable::NameTable(NameDictionary* keys, NameDictionary* property_names, SubEl
       budget_(MemoryBudget::Current()),
       slot_count_(initial_slots) {
   if (budget_ != nullptr) budget_->Charge(kChargedBytes);
+  Restamp();
+}
+
+void NameTable::Restamp() {
+  if (counter_ == nullptr) stamp_ = next_stamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 static_assert(NameTable::kChargedBytes >= sizeof(NameTable) + 3 * kAllocationOverhead,
@@ -121,6 +135,7 @@ void NameTable::Remove(NameId id) {
   if (counter_ != nullptr) counter_->value -= 1 + it->var->SubtreeSize();
   WorkMeter::Note(entries_.size() * (sizeof(Entry) + sizeof(NameId)));
   entries_.erase(it);
+  Restamp();
   if (name_order_valid_) {
     auto pos = std::find(name_order_.begin(), name_order_.end(), id);
     if (pos != name_order_.end()) name_order_.erase(pos);
@@ -172,6 +187,7 @@ void NameTable::Clear() {
   entries_.erase(keep, entries_.end());
   if (counter_ != nullptr) counter_->value -= removed;
   name_order_valid_ = false;
+  Restamp();
 }
 
 void NameTable::Reset() {
@@ -255,6 +271,7 @@ void NameTable::Read(BinaryReader& in) {
   entries_ = std::move(fresh.entries_);
   slot_count_ = fresh.slot_count_;
   name_order_valid_ = false;
+  Restamp();
 }
 
 void NameTable::ReadRecord(BinaryReader& in, int depth) {

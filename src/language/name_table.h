@@ -79,6 +79,11 @@ class NameTable {
   bool Equal(const NameTable& other, bool deep) const;
 
   NameDictionary& Keys() const { return *keys_; }
+  // A global table's stamp: it changes whenever one of its entries may have
+  // been destroyed, and no two global tables ever show the same stamp. Code
+  // that keeps pointers to entries across instructions finds them again when
+  // the stamp changed. (0 for a property table: nothing keeps pointers there.)
+  std::uint64_t Stamp() const { return stamp_; }
   // Elements plus property entries of every entry's tree, plus the entries.
   std::uint32_t SubtreeSize() const;
 
@@ -107,6 +112,8 @@ class NameTable {
   // Built on first use, then kept up to date by inserts and removals.
   void EnsureNameOrder() const;
   bool NameLess(NameId a, NameId b) const { return keys_->NameOf(a) < keys_->NameOf(b); }
+  // A global table's entries may have gone: a new stamp.
+  void Restamp();
 
   NameDictionary* keys_;
   NameDictionary* property_names_;
@@ -116,6 +123,7 @@ class NameTable {
   MemoryBudget* budget_;
   std::uint32_t slot_count_;
   std::vector<Entry> entries_;
+  std::uint64_t stamp_ = 0;
   mutable std::vector<NameId> name_order_;
   mutable bool name_order_valid_ = false;
 };

@@ -10,17 +10,12 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kPropertyNames = {"_event", "_line"};  // name order
 
-const Value& KindName(SectionKind kind) {
-  static const std::array<Value, 17> names = [] {
-    std::array<Value, 17> n;
-    for (std::uint32_t i = 0; i < n.size(); ++i) n[i] = Value::String(SectionKindName(static_cast<SectionKind>(i)));
-    return n;
-  }();
-  auto i = static_cast<std::uint32_t>(kind);
-  return names[i < names.size() ? i : static_cast<std::uint32_t>(SectionKind::Gosub)];
-}
-
 }  // namespace
+
+StackObject::StackObject(const Interpreter& interpreter) : interpreter_(interpreter) {
+  for (std::uint32_t i = 0; i < kindNames_.size(); ++i)
+    kindNames_[i] = Value::String(SectionKindName(static_cast<SectionKind>(i)));
+}
 
 void StackObject::Rebuild() {
   sectionNames_.clear();
@@ -44,7 +39,10 @@ Value StackObject::Scalar(std::uint64_t key) const {
       auto s = static_cast<std::size_t>(frame.section);
       return s < sectionNames_.size() ? sectionNames_[s] : Value();
     }
-    case 1: return KindName(frame.event);
+    case 1: {
+      auto i = static_cast<std::uint32_t>(frame.event);
+      return kindNames_[i < kindNames_.size() ? i : static_cast<std::uint32_t>(SectionKind::Gosub)];
+    }
     default: return Value::Number(interpreter_.FrameLine(frame));
   }
 }

@@ -4,6 +4,7 @@
 // section name and has the properties `_event` (the frame's event kind name)
 // and `_line` (the source line of its current instruction, 0 before its first).
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +17,7 @@ class Interpreter;
 
 class StackObject final : public SysVarObject {
  public:
-  explicit StackObject(const Interpreter& interpreter) : interpreter_(interpreter) {}
+  explicit StackObject(const Interpreter& interpreter);
 
   // Caches the section names of the interpreter's program (after a load).
   void Rebuild();
@@ -36,6 +37,10 @@ class StackObject final : public SysVarObject {
   static constexpr std::uint64_t kPropertyShift = 32;
   const Interpreter& interpreter_;
   std::vector<Value> sectionNames_;
+  // The names of the event kinds. Each interpreter has its own: string
+  // Values count their references without atomics, so none may be shared
+  // between robots that run on different threads.
+  std::array<Value, 17> kindNames_;
 };
 
 }  // namespace tw

@@ -144,7 +144,7 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
     case opcode::kElseif:
     case opcode::kWhile: {
       double condition;
-      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, condition)) return false;
+      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, Stack(), condition)) return false;
       if (!(std::fabs(condition) > Eps)) JumpTo(ins.jump);
       return true;
     }
@@ -157,10 +157,10 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
     case opcode::kEndif:
       return true;
     case opcode::kAssign:
-      return ins.args.size() >= 2 && TryAssignNumber(ins.args[0], ins.args[1], globals_);
+      return ins.args.size() >= 2 && TryAssignNumber(ins.args[0], ins.args[1], globals_, Stack());
     case opcode::kGosub: {
       double number;
-      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, number)) return false;
+      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, Stack(), number)) return false;
       const std::int32_t section = RoundToInt32(number);
       if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size()) return false;
       const Frame& caller = Top();
@@ -217,7 +217,7 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
 void Interpreter::Execute(Instruction& ins) {
   if (ins.row == nullptr) return;
   if (dead_ && !ins.row->runsWhenDead) return;
-  ArgumentScope scope;
+  ArgumentScope scope(*this);
   scope_ = &scope;
   try {
     switch (ins.row->group) {

@@ -137,10 +137,8 @@ class Variable {
   // Elements plus property entries below this Variable (recomputed).
   std::uint32_t SubtreeSize() const;
   NameDictionary* PropertyNames() const { return property_names_; }
-  // Variables destroyed so far in the process. Code that keeps a pointer to a
-  // global Variable across instructions re-resolves it whenever this changed:
-  // a Variable lives until it is destroyed, so an unchanged count proves the
-  // pointer still valid.
+  // Variables destroyed so far on the calling thread (tests check with it
+  // that a tree is destroyed exactly once).
   static std::uint64_t DestroyedCount() { return destroyed_; }
   // What one Variable is charged: the node, the allocator's overhead and
   // its slot in its parent (an element pointer or a property entry, with
@@ -177,7 +175,7 @@ class Variable {
   template <class F>
   bool AnyInTree(F&& visit) const;
 
-  static inline std::uint64_t destroyed_ = 0;
+  static inline thread_local std::uint64_t destroyed_ = 0;
 
   Value scalar_;
   std::uint32_t capacity_ = 0;

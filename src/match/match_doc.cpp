@@ -12,19 +12,6 @@
 namespace tw {
 namespace {
 
-InterpreterSettings& TournamentInterpreterSettings() {
-  // A match without the application's settings decides robot errors as a
-  // tournament does: warnings go on, fatal errors kill, no message boxes.
-  static InterpreterSettings settings = [] {
-    InterpreterSettings s;
-    s.errorMode = true;
-    s.alwaysKill = false;
-    s.msgBoxDisplay = false;
-    return s;
-  }();
-  return settings;
-}
-
 template <typename T, typename H>
 T* OrHeadless(T* given) {
   static H headless;
@@ -36,12 +23,16 @@ T* OrHeadless(T* given) {
 MatchDoc::MatchDoc(MatchEnvironment environment)
     : env_(std::move(environment)),
       robotDialogs_(OrHeadless<RobotDialogs, HeadlessRobotDialogs>(env_.robotDialogs)),
-      interpreterSettings_(env_.interpreterSettings != nullptr ? env_.interpreterSettings
-                                                               : &TournamentInterpreterSettings()),
+      interpreterSettings_(env_.interpreterSettings != nullptr ? env_.interpreterSettings : &tournamentSettings_),
       dialogs_(OrHeadless<MatchDialogs, HeadlessMatchDialogs>(env_.dialogs)),
       view_(OrHeadless<MatchView, HeadlessMatchView>(env_.view)),
       sounds_(OrHeadless<SoundEvents, SilentSoundEvents>(env_.sounds)),
       loadReports_(OrHeadless<RobotLoadReports, HeadlessRobotLoadReports>(env_.loadReports)) {
+  // A match without the application's settings decides robot errors as a
+  // tournament does: warnings go on, fatal errors kill, no message boxes.
+  tournamentSettings_.errorMode = true;
+  tournamentSettings_.alwaysKill = false;
+  tournamentSettings_.msgBoxDisplay = false;
   NewArena(state_.rules.width, state_.rules.height);
   ResetState();
 }
@@ -65,7 +56,8 @@ void MatchDoc::ResetState() {
 }
 
 void MatchDoc::NewArena(double width, double height) {
-  arena_ = std::make_unique<Arena>(width, height);
+  seed_ = env_.seed ? *env_.seed : ArenaRandom::StartupSeed();
+  arena_ = std::make_unique<Arena>(width, height, seed_);
   arena_->set_host(this);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "arena/named_colour_map.h"
 #include "arena/robot.h"
 #include "arena/sound_events.h"
+#include "language/c_runtime.h"
 #include "language/interpreter_settings.h"
 #include "language/robot_host.h"
 #include "match/match_dialogs.h"
@@ -62,6 +64,10 @@ struct MatchEnvironment {
   bool placesOnAbort = false;     // "Display Places When": AbortScore
   // The local time in ctime form with its line feed; null: the system clock.
   std::function<std::string()> clock;
+  // The seed of every match the document sets up (its arena's generator, and
+  // mixed with each robot's id, the robot's own); absent: TARNWICK_SEED when
+  // it holds a number, else the process id and the clock.
+  std::optional<std::int32_t> seed;
 };
 
 struct MatchState {
@@ -226,6 +232,13 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
 
   MatchState state_;
   std::unique_ptr<Arena> arena_;
+  std::int32_t seed_ = 0;  // the seed of the arena's generator
+  // The C runtime's rand(), never seeded, started anew with every match: the
+  // robot ids and the turn orders of a match are the same every time it is
+  // set up (the arena's generator decides the rest).
+  MsvcRand rand_;
+  // The interpreter settings when the environment gives none.
+  InterpreterSettings tournamentSettings_;
   std::vector<std::unique_ptr<Robot>> robots_;  // owned, setup order
   std::vector<Robot*> allRobots_;
   std::vector<std::unique_ptr<ArenaObject>> initialObjects_;

@@ -15,14 +15,6 @@
 namespace tw {
 namespace {
 
-// The C runtime's rand(), never seeded: the robot ids and the turn orders of
-// a match are the same at every start of the program (the arena's generator
-// decides the rest).
-MsvcRand& ProcessRand() {
-  static MsvcRand rand;
-  return rand;
-}
-
 int NormalizedHeading(int h) { return ((h % 360) + 360) % 360; }
 
 }  // namespace
@@ -41,6 +33,7 @@ int MatchDoc::StartMatch(const MatchSetup& setup) {
 void MatchDoc::BeginSetup(const MatchRules& rules) {
   DeleteContents();
   NewArena(rules.width, rules.height);
+  rand_ = MsvcRand();
   state_.rules = rules;
   ApplyArenaRules();
 }
@@ -138,14 +131,14 @@ void MatchDoc::StartMatchFromArena() {
   // 7.
   std::vector<int> ids(allRobots_.size());
   std::iota(ids.begin(), ids.end(), 0);
-  RandomShuffle(ids, ProcessRand());
+  RandomShuffle(ids, rand_);
   for (std::size_t i = 0; i < allRobots_.size(); ++i) {
     Robot& r = *allRobots_[i];
     r.set_start(r.x(), r.y(), r.heading());
     r.set_start_energy(s.rules.startEnergy);
     r.set_id(ids[i]);
     // Each robot draws its own sequence, reproducible under a fixed seed.
-    r.own_random().Seed(ArenaRandom::RobotSeed(ids[i]));
+    r.own_random().Seed(ArenaRandom::DeriveSeed(seed_, ids[i]));
     r.PrepareGame();
   }
   // 8.
@@ -177,7 +170,7 @@ void MatchDoc::StartMatchFromArena() {
 bool MatchDoc::PlaceRobotsForGame() {
   Arena& arena = *arena_;
   arena.Clear();
-  RandomShuffle(allRobots_, ProcessRand());
+  RandomShuffle(allRobots_, rand_);
   for (Robot* robot : allRobots_) {
     Point place = robot->start_position();
     int heading = robot->start_heading();

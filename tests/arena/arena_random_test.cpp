@@ -61,17 +61,8 @@ TEST(ArenaRandom, SavedStateContinuesTheSequence) {
 
 class StartupSeed : public ::testing::Test {
  protected:
-  void TearDown() override {
-    ArenaRandom::SetDefaultSeed(std::nullopt);
-    unsetenv("TARNWICK_SEED");
-  }
+  void TearDown() override { unsetenv("TARNWICK_SEED"); }
 };
-
-TEST_F(StartupSeed, DefaultSeedWinsOverTheEnvironment) {
-  setenv("TARNWICK_SEED", "11", 1);
-  ArenaRandom::SetDefaultSeed(77);
-  EXPECT_EQ(ArenaRandom::StartupSeed(), 77);
-}
 
 TEST_F(StartupSeed, EnvironmentNumberIsTheSeed) {
   setenv("TARNWICK_SEED", "12345", 1);
@@ -82,7 +73,6 @@ TEST_F(StartupSeed, EnvironmentNumberIsTheSeed) {
 
 TEST_F(StartupSeed, EnvironmentTextThatIsNoNumberIsIgnored) {
   setenv("TARNWICK_SEED", "12abc", 1);
-  ArenaRandom::SetDefaultSeed(std::nullopt);
   // Falls back to the process id and the clock, not a parse of the prefix.
   EXPECT_NE(ArenaRandom::StartupSeed(), 12);
 }

@@ -29,7 +29,7 @@ TEST(HostileArgumentTexts, AnyBytesEvaluate) {
     EvaluateValue(arg, ctx);
     EvaluateVariable(arg, ctx, round % 2 == 0);
     EvaluateText(text, ctx);
-    ASSERT_EQ(ReservedStackEntries(), 0) << text;
+    ASSERT_EQ(ReservedStackEntries(ctx), 0) << text;
   }
 }
 

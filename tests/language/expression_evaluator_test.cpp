@@ -295,7 +295,7 @@ TEST_P(NumericShortcut, GivesTheSameBitsAsTheGeneralEvaluation) {
   ASSERT_TRUE(general.IsNumber());
   ASSERT_TRUE(ctx.reports.empty());
   double fast = 0;
-  ASSERT_TRUE(TryEvaluateNumber(arg, ctx.store, fast)) << GetParam();
+  ASSERT_TRUE(TryEvaluateNumber(arg, ctx.store, ctx.Stack(), fast)) << GetParam();
   EXPECT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(general.AsNumber()))
       << GetParam() << ": " << fast << " against " << general.AsNumber();
   EXPECT_EQ(std::bit_cast<std::uint64_t>(EvaluateValue(arg, ctx).AsNumber()),
@@ -413,16 +413,16 @@ TEST(ExpressionEvaluation, SumOf75TermsFitsTheStackAnd76Overflow) {
   ctx.reports.clear();
   Argument target("total");
   {
-    ArgumentScope scope;
+    ArgumentScope scope(ctx);
     ASSERT_NE(EvaluateVariable(target, ctx, true), nullptr);
     EXPECT_DOUBLE_EQ(EvaluateValue(fits, ctx).AsNumber(), 75);
     EXPECT_TRUE(ctx.reports.empty());
     scope.Keep();
-    EXPECT_EQ(ReservedStackEntries(), 1);
+    EXPECT_EQ(ReservedStackEntries(ctx), 1);
     EXPECT_DOUBLE_EQ(EvaluateValue(fits, ctx).AsNumber(), 0);
     EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::ExpressionOverflow, ""}}));
   }
-  EXPECT_EQ(ReservedStackEntries(), 0);
+  EXPECT_EQ(ReservedStackEntries(ctx), 0);
 }
 
 TEST(ExpressionEvaluation, OverflowInsideAGroupYieldsZeroForTheGroupOnly) {
@@ -439,11 +439,11 @@ TEST(ExpressionEvaluation, KilledRobotStopsTheEvaluation) {
   ctx.kill_on = ErrorCode::UnknownVariable;
   Argument arg(LoadArgument("1+nosuch+(2/0)", ctx.store));
   {
-    ArgumentScope scope;
+    ArgumentScope scope(ctx);
     scope.Keep();
     EXPECT_THROW(EvaluateValue(arg, ctx), RobotKilled);
   }
-  EXPECT_EQ(ReservedStackEntries(), 0);
+  EXPECT_EQ(ReservedStackEntries(ctx), 0);
   EXPECT_EQ(ctx.reports.size(), 1u);
   // The stack is usable afterwards.
   ctx.kill_on.reset();

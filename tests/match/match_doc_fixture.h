@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/arena_random.h"
 #include "match/match_doc.h"
 
 namespace tw::testing {
@@ -23,7 +22,7 @@ inline const char* const kSuicide = "init {\n  name(\"Quitter\")\n  suicide()\n}
 class MatchDocTest : public ::testing::Test {
  protected:
   MatchDocTest() {
-    ArenaRandom::SetDefaultSeed(1234);
+    env.seed = 1234;
     dir_ = std::filesystem::path(::testing::TempDir()) /
            ("matchdoc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_);
@@ -32,7 +31,6 @@ class MatchDocTest : public ::testing::Test {
     setup.rules.cmrate = -1;
   }
   ~MatchDocTest() override {
-    ArenaRandom::SetDefaultSeed(std::nullopt);
     std::filesystem::remove_all(dir_);
   }
 

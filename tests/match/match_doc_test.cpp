@@ -1,9 +1,13 @@
 // Starting a match and stepping it: ids, names, placement from the setup,
 // one object per step, frames, the turn counter and random cookies and mines.
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <optional>
 #include <set>
 
+#include "arena/arena_random.h"
 #include "arena/pickup.h"
 #include "match_doc_fixture.h"
 
@@ -133,6 +137,34 @@ TEST_F(MatchDocTest, EveryRobotDrawsItsOwnRandomSequence) {
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
   EXPECT_NE(a[0], b[0]);
+}
+
+// The arena's generator after a fresh setup under that environment seed.
+ArenaRandom::State SetUpArena(std::optional<std::int32_t> seed) {
+  MatchEnvironment env;
+  env.seed = seed;
+  MatchDoc doc(env);
+  doc.BeginSetup(MatchRules::LoadListDefaults());
+  return doc.arena().random().state();
+}
+
+// The match's own seed wins over TARNWICK_SEED, which still seeds a match
+// given none; each setup starts the arena's generator anew.
+TEST(MatchSeed, EnvironmentSeedWinsOverTheVariable) {
+  const ArenaRandom::State seeded77 = SetUpArena(77);
+  const ArenaRandom::State seeded11 = SetUpArena(11);
+  ASSERT_NE(seeded77.words, seeded11.words);
+  setenv("TARNWICK_SEED", "11", 1);
+  EXPECT_EQ(SetUpArena(77).words, seeded77.words);
+  EXPECT_EQ(SetUpArena(std::nullopt).words, seeded11.words);
+  unsetenv("TARNWICK_SEED");
+  MatchEnvironment env;
+  env.seed = 77;
+  MatchDoc doc(env);
+  for (int setup = 0; setup < 2; ++setup) {
+    doc.BeginSetup(MatchRules::LoadListDefaults());
+    EXPECT_EQ(doc.arena().random().state().words, seeded77.words);
+  }
 }
 
 TEST(RobotSeed, DerivedSeedsDifferPerRobotAndRepeatPerSeed) {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/app_settings.h"
-#include "arena/arena_random.h"
 #include "command.h"
 #include "match/match_doc.h"
 #include "presentation/arena_renderer.h"
@@ -84,9 +83,9 @@ std::string NumberedName(const std::string& out, std::int32_t turn) {
 int RunRender(CommandArgs args) {
   RenderOptions options;
   if (!ParseArgs(args, options)) return kUsageError;
-  if (options.seed) ArenaRandom::SetDefaultSeed(*options.seed);
 
   MatchEnvironment environment;
+  environment.seed = options.seed;
   MatchDoc match(environment);
   if (!LoadMatchInputs(options.files, match)) {
     std::fputs("tarnwick-tool: no robot could enter the match\n", stderr);

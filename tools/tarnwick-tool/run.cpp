@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/arena_random.h"
 #include "arena/match_limits.h"
 #include "command.h"
 #include "files/load_list_match.h"
@@ -213,11 +212,11 @@ bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match) {
 int RunRun(CommandArgs args) {
   RunOptions options;
   if (!ParseArgs(args, options)) return kUsageError;
-  if (options.seed) ArenaRandom::SetDefaultSeed(*options.seed);
 
   PrintedLoadReports reports;
   MatchEnvironment environment;
   environment.loadReports = &reports;
+  environment.seed = options.seed;
   MatchDoc match(environment);
   if (!LoadInputs(options, match)) {
     std::fflush(stdout);
