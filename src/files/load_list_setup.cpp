@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "arena/arena.h"
+#include "arena/object_kind.h"
 #include "arena/placement.h"
 #include "language/input_file.h"
 
 namespace tw {
 namespace {
-
-constexpr double kRobotSize = 33;
-constexpr double kPickupSize = 9;
 
 std::optional<Point> ChooseStart(Arena& arena, double size, std::optional<double> x, std::optional<double> y) {
   // The random place is drawn even when the list gives both coordinates, so
@@ -27,11 +25,11 @@ std::optional<Point> ChooseStart(Arena& arena, double size, std::optional<double
 }  // namespace
 
 std::optional<Point> ChooseRobotStart(Arena& arena, std::optional<double> x, std::optional<double> y) {
-  return ChooseStart(arena, kRobotSize, x, y);
+  return ChooseStart(arena, RobotSide, x, y);
 }
 
 std::optional<Point> ChoosePickupStart(Arena& arena, std::optional<double> x, std::optional<double> y) {
-  return ChooseStart(arena, kPickupSize, x, y);
+  return ChooseStart(arena, PickupSide, x, y);
 }
 
 int ChooseStartHeading(Arena& arena, std::optional<int> heading, bool zeroStartHeading) {
