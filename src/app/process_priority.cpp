@@ -9,4 +9,6 @@ namespace tw {
 // niced one still finishes its tournament, only last.
 void RunAtIdlePriority() { setpriority(PRIO_PROCESS, 0, 19); }
 
+void RunAtNormalPriority() { setpriority(PRIO_PROCESS, 0, 0); }
+
 }  // namespace tw

@@ -7,6 +7,8 @@
 #include <QUrl>
 
 #include "app/log_settings.h"
+#include "app/process_priority.h"
+#include "app/sheet_settings.h"
 #include "app/match_environment_settings.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
@@ -19,6 +21,7 @@
 #include "ui/main_frame.h"
 #include "ui/qt_clock_timer.h"
 #include "ui/recent_files.h"
+#include "ui/settings_commands.h"
 #include "ui/sound_bank.h"
 
 namespace tw {
@@ -155,6 +158,13 @@ void GameController::AttachCommands() {
     frame_.SetHandler(cmd::HelpContents, [this] { ShowHelp("welcome.htm"); });
     frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
     frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
+  }
+  if (services_.store) {
+    frame_.SetHandler(cmd::Settings, [this] {
+      if (auto effects = RunSettingsSheet(&frame_, settings_, *services_.store, services_.sound, dataFolder_))
+        ApplySettings(*effects);
+    });
+    frame_.SetHandler(cmd::StyleManager, [this] { RunStyleManager(&frame_); });
   }
   frame_.SetHandler(cmd::About, [this] {
     if (services_.sound) services_.sound->PlayTitle();
@@ -304,6 +314,20 @@ void GameController::ToggleAnimation() {
     AnimationOff();
   else
     AnimationOn();
+}
+
+void GameController::ApplySettings(const SettingsEffects& effects) {
+  if (effects.soundSwitched) SetSound(settings_.SndEffects != 0);
+  if (settings_.LowPriority)
+    RunAtIdlePriority();
+  else
+    RunAtNormalPriority();
+  if (services_.sound) services_.sound->SetVolume(settings_.SndVolume);
+  interpreter_ = InterpreterSettingsFrom(settings_);
+  ApplyMatchSettings(settings_, dataFolder_, doc_->environment());
+  statistics_.ApplySettings(StatsLogSettingsFrom(settings_, dataFolder_));
+  Reconfigure();
+  if (settingsChanged) settingsChanged(effects.graphicSizeChanged);
 }
 
 void GameController::SpeedMoved(int speed) {

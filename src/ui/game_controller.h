@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +34,9 @@ namespace tw {
 class FrameDialogs;
 class HelpViewer;
 class MainFrame;
+class SettingsStore;
 class SoundBank;
+struct SettingsEffects;
 
 // The page or the arena the match view shows.
 enum class ViewMode { NoMatch = 0, MatchFinished = 1, AnimationOff = 2, Arena = 3 };
@@ -43,8 +46,9 @@ struct GameServices {
   SoundBank* sound = nullptr;     // null: silence
   HelpViewer* help = nullptr;     // null: the help commands stay disabled
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
-  std::string version;  // shown in the about box
-  std::filesystem::path docsFolder;  // the pages the web links open
+  std::string version{};  // shown in the about box
+  std::filesystem::path docsFolder{};  // the pages the web links open
+  SettingsStore* store = nullptr;    // null: the settings and style commands stay disabled
 };
 
 class GameController final : public QObject,
@@ -73,6 +77,14 @@ class GameController final : public QObject,
   void AnimationMode(int mode);  // 1 plain, 2 full
   void ToggleAnimation();
   void SpeedMoved(int speed);
+  // The settings sheet was confirmed and its values taken over: reprogram
+  // the clock and the speed bar, switch sound, set the process priority and
+  // the volume, hand the match its new rules and tell the view.
+  void ApplySettings(const SettingsEffects& effects);
+  // Told last when new settings were applied (the arena view sets its
+  // background and drawing options up again; a new graphic size rebuilds
+  // every graphic).
+  std::function<void(bool graphicSizeChanged)> settingsChanged;
 
   ViewMode Mode() const { return mode_; }
   const std::vector<std::string>& RecentFiles() const { return recent_; }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kResourcePrefix = "res://tximgs32.dll/";
 constexpr std::string_view kTitleUrl = "res://tximgs32.dll/title.ogg";
+constexpr std::string_view kTestUrl = "res://tximgs32.dll/cookienew.ogg";
 constexpr int kHighPriority = 10;
 
 constexpr std::string_view kDefaultUrls[kSoundEvents] = {
@@ -156,6 +157,29 @@ bool SoundBank::PlayTitle() {
   return true;
 }
 
+bool SoundBank::PlayTestSound(int volume) {
+  if (!testHeld_) {
+    if (!Acquire()) return false;
+    testHeld_ = true;
+  }
+  if (!test_) test_ = LoadChunk(SoundFile(kTestUrl, resources_));
+  SetVolume(volume);
+  return test_ && Mix_PlayChannel(-1, test_, 0) >= 0;
+}
+
+void SoundBank::EndTestSound(int volume) {
+  if (test_) {
+    if (initialised_)
+      for (int c = 0; c < kSoundChannels; ++c)
+        if (Mix_GetChunk(c) == test_) Mix_HaltChannel(c);
+    Mix_FreeChunk(test_);
+    test_ = nullptr;
+  }
+  SetVolume(volume);
+  if (testHeld_) Release();
+  testHeld_ = false;
+}
+
 void SoundBank::Shutdown() {
   shutdownTimer_.stop();
   titleTimer_.stop();
@@ -167,6 +191,8 @@ void SoundBank::Shutdown() {
   }
   if (title_) Mix_FreeChunk(title_);
   title_ = nullptr;
+  if (test_) Mix_FreeChunk(test_);
+  test_ = nullptr;
   titleChannel_ = -1;
   Mix_CloseAudio();
   Mix_Quit();

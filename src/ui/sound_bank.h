@@ -68,6 +68,14 @@ class SoundBank final : public QObject, public SoundEvents {
   bool PlayEvent(SoundEvent event);
   // The title jingle, unless it still plays; true when a channel was obtained.
   bool PlayTitle();
+  // The settings page's test sound ("cookienew.ogg" of the image module) at
+  // `volume` (the master volume becomes it), whether sound effects are on or
+  // not and on any free channel. The first call acquires the bank and loads
+  // the sample; true when it plays.
+  bool PlayTestSound(int volume);
+  // The page closes: frees the test sample, sets the master volume back to
+  // `volume` and releases the bank if the test sound acquired it.
+  void EndTestSound(int volume);
 
   bool Initialised() const { return initialised_; }
   bool SamplesLoaded() const { return samplesLoaded_; }
@@ -91,6 +99,8 @@ class SoundBank final : public QObject, public SoundEvents {
   std::array<int, kSoundChannels> channelPriority_{};
   std::array<int, kSoundChannels> channelEvent_{};
   Mix_Chunk* title_ = nullptr;
+  Mix_Chunk* test_ = nullptr;
+  bool testHeld_ = false;
   int titleChannel_ = -1;
   QTimer shutdownTimer_;
   QTimer titleTimer_;
