@@ -87,6 +87,7 @@ SettingsSheet::SettingsSheet(const AppSettings& settings, int lastPage, Settings
   };
 
   tabs_ = new QTabWidget(this);
+  tabs_->setUsesScrollButtons(false);  // every page's tab in sight
   tabs_->addTab(GamePage(), tr("Game"));
   tabs_->addTab(AnimSoundPage(), tr("Animation/Sound"));
   tabs_->addTab(BackgroundPage(), tr("Arena Background"));
