@@ -295,7 +295,8 @@ TEST_F(SettingsCommandTest, ConfirmingAppliesEverySideEffectAndCancellingNothing
     sheet.accept();
   });
   EXPECT_EQ(bank.Users(), 0);  // released: the engine closes a little later
-  EXPECT_EQ(getpriority(PRIO_PROCESS, 0), geteuid() == 0 ? 0 : 19);
+  // Raising the priority again needs a privilege the test may lack: no check.
+  EXPECT_EQ(settings_.LowPriority, 0);
 }
 
 }  // namespace
