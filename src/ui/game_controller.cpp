@@ -10,6 +10,9 @@
 #include "app/match_environment_settings.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
+#include "files/load_list_writer.h"
+#include "presentation/style_manager.h"
+#include "ui/match_setup_sheet.h"
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
@@ -114,11 +117,7 @@ bool GameController::GameRunning() const { return doc_->state().game != 0; }
 void GameController::AttachCommands() {
   auto has = [this] { return HasMatch(); };
   auto running = [this] { return GameRunning(); };
-  frame_.SetHandler(cmd::NewMatch, [this] {
-    // Until the setup sheet exists, a new match comes from a load list.
-    const std::string file = services_.dialogs.AskOpenFile(true);
-    if (!file.empty()) OpenFile(file);
-  });
+  frame_.SetHandler(cmd::NewMatch, [this] { NewMatch(); });
   frame_.SetHandler(cmd::OpenMatch, [this] {
     const std::string file = services_.dialogs.AskOpenFile(false);
     if (!file.empty()) OpenFile(file);
@@ -192,6 +191,34 @@ bool GameController::OpenFile(const std::string& file) {
   }
   Refresh();
   return started;
+}
+
+bool GameController::NewMatch() {
+  StyleManager styles;
+  styles.Load(false, dataFolder_ / "styles");
+  const std::filesystem::path reload = dataFolder_ / "reload.ll";
+  MatchSetupSheet sheet({.values = services_.store ? LoadMatchSheetDefaults(*services_.store) : sheetDefaults_,
+                         .styles = std::move(styles),
+                         .size = GraphicSizeFromSetting(settings_.Resolution),
+                         .colours = doc_->environment().colours,
+                         .reloadList = reload,
+                         .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed())},
+                        &frame_);
+  const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : sheet.exec() == QDialog::Accepted;
+  if (!confirmed || !SaveModified()) return false;
+  sheetDefaults_ = sheet.Values();
+  if (services_.store) SaveMatchSheetDefaults(*services_.store, sheetDefaults_);
+  CollectedErrors errors(reload.string());
+  SaveLoadList(reload, sheet.ReloadList(), errors);
+
+  idle_.stop();
+  const LoadListOpening opening = StartLoadListMatch(*doc_, sheet.MatchList(), errors);
+  if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
+  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
+  ShowRobotReports();
+  if (opening.started) path_.clear();
+  Refresh();
+  return opening.started;
 }
 
 bool GameController::Save() {

@@ -12,11 +12,13 @@
 #include <QObject>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/match_sheet_defaults.h"
 #include "language/interpreter_settings.h"
 #include "match/clock_host.h"
 #include "match/match_dialogs.h"
@@ -33,6 +35,8 @@ namespace tw {
 class FrameDialogs;
 class HelpViewer;
 class MainFrame;
+class MatchSetupSheet;
+class SettingsStore;
 class SoundBank;
 
 // The page or the arena the match view shows.
@@ -45,6 +49,10 @@ struct GameServices {
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
   std::string version;  // shown in the about box
   std::filesystem::path docsFolder;  // the pages the web links open
+  SettingsStore* store = nullptr;  // the new-match sheet's defaults; null: kept for this run only
+  // Runs the new-match sheet; true when it was confirmed. Empty: the sheet is
+  // shown modal. Tests fill the sheet here.
+  std::function<bool(MatchSetupSheet&)> runSheet;
 };
 
 class GameController final : public QObject,
@@ -60,6 +68,10 @@ class GameController final : public QObject,
   // Opens a load list or a saved match (after the save question); false when
   // no match could start or the question was cancelled.
   bool OpenFile(const std::string& file);
+  // The "New" command: the new-match sheet, then (confirmed, after the save
+  // question) its match; its values become the sheet's defaults and its
+  // robots go to reload.ll. False when cancelled or no match started.
+  bool NewMatch();
   bool Save();
   bool SaveAs();
   // The save question when the match has changed; false: cancelled.
@@ -134,6 +146,7 @@ class GameController final : public QObject,
   std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
   std::string robotReports_;  // compile messages not shown yet
+  MatchSheetDefaults sheetDefaults_;  // without a store
 };
 
 }  // namespace tw
