@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "ui/frame_dialogs.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
+#include "ui/match_setup_sheet.h"
 
 namespace tw {
 namespace {
@@ -78,7 +80,15 @@ class GameControllerTest : public ::testing::Test {
   GameController& Game() {
     if (!game_)
       game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
+                    GameServices{.dialogs = dialogs_,
+                                 .help = &help_,
+                                 .timer = &timer_,
+                                 .version = "1.4.4",
+                                 .store = &store_,
+                                 .runSheet = [this](MatchSetupSheet& sheet) {
+                                   ++sheetsOpened_;
+                                   return fillSheet_ && fillSheet_(sheet);
+                                 }});
     return *game_;
   }
 
@@ -98,6 +108,10 @@ class GameControllerTest : public ::testing::Test {
   RecordingHelp help_;
   FakeTimer timer_;
   std::optional<GameController> game_;
+  int sheetsOpened_ = 0;
+  MemorySettingsStore store_;
+  // Fills the new-match sheet; true confirms it. Unset: the sheet is cancelled.
+  std::function<bool(MatchSetupSheet&)> fillSheet_;
 };
 
 TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOff) {
@@ -110,11 +124,11 @@ TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOf
     EXPECT_TRUE(frame_.Action(id)->isEnabled()) << id;
 
   // The page's links are commands: Open Match asks for any match file, New
-  // Match (until the setup sheet) for a load list.
+  // Match opens the new-match sheet.
   emit frame_.Page().anchorClicked(QUrl("command:57601"));
   EXPECT_EQ(dialogs_.openAsked, "any");
   emit frame_.Page().anchorClicked(QUrl("command:57600"));
-  EXPECT_EQ(dialogs_.openAsked, "lists");
+  EXPECT_EQ(sheetsOpened_, 1);
 }
 
 TEST_F(GameControllerTest, HelpTopicsAndTheAboutBoxAreReached) {
@@ -319,6 +333,58 @@ TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
   ASSERT_TRUE(frame_.Run(cmd::RestartMatch));
   EXPECT_EQ(Game().Doc().state().game, 1);
   EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// Confirmed, the sheet starts its match with its robots where it put them,
+// stores its values as the next defaults and keeps the robots in reload.ll;
+// cancelled, nothing of that happens.
+TEST_F(GameControllerTest, TheNewMatchSheetStartsItsMatchAndStoresItsDefaultsOnlyWhenConfirmed) {
+  const std::string robots = kSource + "/examples/robots/";
+  bool confirm = false;
+  fillSheet_ = [&](MatchSetupSheet& sheet) {
+    sheet.AddFiles({robots + "scout.prg", robots + "gunner.prg"});
+    const std::pair<double, double> places[] = {{60, 80}, {250.5, 300}};
+    for (int i = 0; i < 2; ++i) {
+      sheet.SelectRobots({i});
+      sheet.Find<QLineEdit>("xPosition")->setText(QString::number(places[i].first));
+      emit sheet.Find<QLineEdit>("xPosition")->editingFinished();
+      sheet.Find<QLineEdit>("yPosition")->setText(QString::number(places[i].second));
+      emit sheet.Find<QLineEdit>("yPosition")->editingFinished();
+    }
+    sheet.Find<QLineEdit>("games")->setText("3");
+    sheet.Find<QLineEdit>("matchName")->setText("Sheet duel");
+    if (!confirm) return false;
+    sheet.accept();
+    return sheet.result() == QDialog::Accepted;
+  };
+  EXPECT_FALSE(Game().NewMatch());
+  EXPECT_EQ(LoadMatchSheetDefaults(store_).Games, 10u);
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "reload.ll"));
+  EXPECT_TRUE(Game().Doc().allRobots().empty());
+
+  confirm = true;
+  ASSERT_TRUE(frame_.Run(cmd::NewMatch));
+  EXPECT_EQ(sheetsOpened_, 2);
+  EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+  MatchDoc& doc = Game().Doc();
+  EXPECT_EQ(doc.state().game, 1);
+  EXPECT_EQ(doc.state().rules.games, 3);
+  EXPECT_EQ(doc.state().rules.name, "Sheet duel");
+  ASSERT_EQ(doc.allRobots().size(), 2u);
+  std::map<std::string, std::pair<double, double>> placed;
+  for (const Robot* r : doc.allRobots()) placed[std::filesystem::path(r->FilePath()).filename()] = {r->x(), r->y()};
+  EXPECT_EQ(placed["scout.prg"], (std::pair<double, double>{60, 80}));
+  EXPECT_EQ(placed["gunner.prg"], (std::pair<double, double>{250.5, 300}));
+  const MatchSheetDefaults stored = LoadMatchSheetDefaults(store_);
+  EXPECT_EQ(stored.Games, 3u);
+  EXPECT_EQ(stored.MatchName, "Sheet duel");
+  EXPECT_NE(testing::ReadWholeFile(temp_ / "reload.ll").find("gunner.prg"), std::string::npos);
 }
 
 }  // namespace
