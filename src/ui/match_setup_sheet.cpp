@@ -233,6 +233,7 @@ QWidget* MatchSetupSheet::BuildRobotPage() {
   loaded_ = new QLineEdit(QStringLiteral("0"), page);
   loaded_->setObjectName("loaded");
   loaded_->setReadOnly(true);
+  loaded_->setMaximumWidth(60);
   xEdit_ = NumberEdit("xPosition", page);
   yEdit_ = NumberEdit("yPosition", page);
   headingEdit_ = NumberEdit("heading", page);
