@@ -202,7 +202,8 @@ bool GameController::NewMatch() {
                          .size = GraphicSizeFromSetting(settings_.Resolution),
                          .colours = doc_->environment().colours,
                          .reloadList = reload,
-                         .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed())},
+                         .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed()),
+                         .customColours = &settings_.CustomColors},
                         &frame_);
   const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : sheet.exec() == QDialog::Accepted;
   if (!confirmed || !SaveModified()) return false;

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -60,44 +59,6 @@ bool EndsWithNoCase(const std::string& text, std::string_view end) {
                     [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// ---- The colour drop-downs ---------------------------------------------------------
-// "Custom..." first, then the names of a list, each with its colour as item
-// data. This plain combo box stands in for the shared colour picker; the
-// sheet reaches it only through these three functions.
-
-QComboBox* NewColourChoice(QWidget* parent, std::span<const std::string_view> names, NamedColourMap& map) {
-  auto* box = new QComboBox(parent);
-  box->addItem(QStringLiteral("Custom..."), QVariant::fromValue<qlonglong>(kNoColour));
-  for (std::string_view name : names) {
-    const std::int64_t colour = map.Resolve(name);
-    if (colour == kNoColour && name != "[none]") continue;
-    box->addItem(Q(name), QVariant::fromValue<qlonglong>(colour));
-  }
-  return box;
-}
-
-std::int64_t ChoiceColour(const QComboBox* box) {
-  return box->currentIndex() <= 0 ? kNoColour : box->currentData().toLongLong();
-}
-
-// Selects the first entry of that colour, adding one named after it when none has it.
-void ShowChoiceColour(QComboBox* box, std::int64_t colour, NamedColourMap& map) {
-  if (colour == kNoColour) {
-    box->setCurrentIndex(-1);
-    return;
-  }
-  for (int i = 1; i < box->count(); ++i) {
-    if (box->itemData(i).toLongLong() == colour) {
-      box->setCurrentIndex(i);
-      return;
-    }
-  }
-  std::string name = map.NameOf(colour);
-  if (name.empty()) name = NamedColourMap::CustomName(static_cast<std::uint32_t>(colour));
-  box->addItem(Q(name), QVariant::fromValue<qlonglong>(colour));
-  box->setCurrentIndex(box->count() - 1);
-}
-
 QImage ImageOf(const Surface& surface) {
   QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
   for (int y = 0; y < surface.height(); ++y)
@@ -142,14 +103,6 @@ std::optional<std::string> QtSheetDialogs::AskTeamName(const std::string& curren
                                              QLineEdit::Normal, Q(current), &ok);
   if (!ok) return std::nullopt;
   return S(name);
-}
-
-std::optional<std::uint32_t> QtSheetDialogs::ChooseColour(std::uint32_t current) {
-  const QColor start(static_cast<int>(current & 0xFF), static_cast<int>((current >> 8) & 0xFF),
-                     static_cast<int>((current >> 16) & 0xFF));
-  const QColor chosen = QColorDialog::getColor(start, parent_);
-  if (!chosen.isValid()) return std::nullopt;
-  return static_cast<std::uint32_t>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
 }
 
 // ---- The sheet -------------------------------------------------------------------------
@@ -249,12 +202,16 @@ QWidget* MatchSetupSheet::BuildRobotPage() {
     for (Robot* r : SelectedRobots()) world_->SetStyle(*r, S(styleBox_->itemText(index)));
     RefreshPreview();
   });
-  robotColour_ = NewColourChoice(page, NamedColourMap::RobotColours(), *colours_);
+  robotColour_ = new ColourPicker(*colours_, NamedColourMap::RobotColours(), page);
   robotColour_->setObjectName("robotColour");
-  teamColour_ = NewColourChoice(page, NamedColourMap::TeamColours(), *colours_);
+  teamColour_ = new ColourPicker(*colours_, NamedColourMap::TeamColours(), page);
   teamColour_->setObjectName("teamColour");
-  connect(robotColour_, &QComboBox::activated, this, [this] { ColourChosen(robotColour_, false); });
-  connect(teamColour_, &QComboBox::activated, this, [this] { ColourChosen(teamColour_, true); });
+  for (ColourPicker* picker : {robotColour_, teamColour_}) {
+    picker->SetCustomColours(context_.customColours);
+    if (context_.chooser) picker->SetChooser(context_.chooser);
+  }
+  connect(robotColour_, &ColourPicker::colourChanged, this, [this](qint64 c) { ColourChanged(false, c); });
+  connect(teamColour_, &ColourPicker::colourChanged, this, [this](qint64 c) { ColourChanged(true, c); });
 
   previewLabel_ = new QLabel(page);
   previewLabel_->setObjectName("preview");
@@ -593,11 +550,14 @@ void MatchSetupSheet::RefreshSelection() {
     yEdit_->setText(Q(FormatG(robot->y())));
     headingEdit_->setText(QString::number(robot->heading()));
     styleBox_->setCurrentIndex(styleBox_->findText(Q(robot->StyleName()), Qt::MatchFixedString));
-    ShowChoiceColour(robotColour_, robot->AttributeA(), *colours_);
-    ShowChoiceColour(teamColour_, robot->team_id() != 0 ? robot->team_colour() : kNoColour, *colours_);
+    // Showing a robot's colours is no choice of the user's.
+    showing_ = true;
+    ShowColour(*robotColour_, robot->AttributeA());
+    ShowColour(*teamColour_, robot->team_id() != 0 ? robot->team_colour() : kNoColour);
+    showing_ = false;
   } else {
     for (QLineEdit* e : {xEdit_, yEdit_, headingEdit_}) e->clear();
-    for (QComboBox* b : {styleBox_, robotColour_, teamColour_}) b->setCurrentIndex(-1);
+    for (QComboBox* b : std::initializer_list<QComboBox*>{styleBox_, robotColour_, teamColour_}) b->setCurrentIndex(-1);
   }
   RefreshPreview();
 }
@@ -682,17 +642,17 @@ void MatchSetupSheet::HeadingEdited() {
   RefreshPreview();
 }
 
-void MatchSetupSheet::ColourChosen(QComboBox* box, bool team) {
+// A robot without a colour of its own shows an empty drop-down.
+void MatchSetupSheet::ShowColour(ColourPicker& picker, std::int64_t colour) {
+  if (colour == kNoColour)
+    picker.setCurrentIndex(-1);
+  else
+    picker.SetColour(colour);
+}
+
+void MatchSetupSheet::ColourChanged(bool team, std::int64_t colour) {
   Robot* robot = SelectedRobot();
-  if (!robot) return;
-  const std::int64_t previous = team ? robot->team_colour() : robot->AttributeA();
-  std::int64_t colour = ChoiceColour(box);
-  if (box->currentIndex() == 0) {
-    const std::optional<std::uint32_t> chosen =
-        dialogs_->ChooseColour(previous == kNoColour ? 0xFFFFFFu : static_cast<std::uint32_t>(previous));
-    colour = chosen ? static_cast<std::int64_t>(*chosen) : previous;
-  }
-  ShowChoiceColour(box, colour, *colours_);
+  if (!robot || showing_) return;
   if (team)
     world_->RecolourTeam(robot->team_id(), colour);
   else

@@ -26,6 +26,7 @@
 #include "presentation/graphic_size.h"
 #include "presentation/robot_preview.h"
 #include "presentation/style_manager.h"
+#include "ui/colour_picker.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -52,8 +53,6 @@ class SheetDialogs {
   virtual std::string ChooseListToSave() = 0;
   // "Team Name": the name typed, or nothing when cancelled.
   virtual std::optional<std::string> AskTeamName(const std::string& current) = 0;
-  // A colour from the system chooser, starting from `current`; nothing when cancelled.
-  virtual std::optional<std::uint32_t> ChooseColour(std::uint32_t current) = 0;
 };
 
 class QtSheetDialogs final : public SheetDialogs {
@@ -64,7 +63,6 @@ class QtSheetDialogs final : public SheetDialogs {
   std::vector<std::string> ChooseFiles() override;
   std::string ChooseListToSave() override;
   std::optional<std::string> AskTeamName(const std::string& current) override;
-  std::optional<std::uint32_t> ChooseColour(std::uint32_t current) override;
 
  private:
   QWidget* parent_;
@@ -79,6 +77,8 @@ struct SheetContext {
   std::filesystem::path reloadList;     // "reload.ll": the previous match's robots
   std::int32_t seed = 0;                // of the private arena's generator
   SheetDialogs* dialogs = nullptr;      // null: real boxes
+  CustomColourTable* customColours = nullptr;  // the colour chooser's custom colours (CustomColors)
+  ColourPicker::Chooser chooser;        // empty: the system colour chooser
 };
 
 class MatchSetupSheet final : public QDialog, private RobotLoadReports {
@@ -137,7 +137,8 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   void PositionEdited();
   void HeadingEdited();
   void HeadingChoice(bool zero);
-  void ColourChosen(QComboBox* box, bool team);
+  void ShowColour(ColourPicker& picker, std::int64_t colour);
+  void ColourChanged(bool team, std::int64_t colour);
   void SortBy(int column);
   bool ApplyArenaSize(std::int64_t width, std::int64_t height);
   void PageChanged(int index);
@@ -158,6 +159,7 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   bool sortAscending_ = true;
   int lastPage_ = RobotPage;
   bool switching_ = false;
+  bool showing_ = false;  // the selected robot's values are being shown
 
   QTabWidget* tabs_ = nullptr;
   QTreeWidget* robotList_ = nullptr;
@@ -166,8 +168,8 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   QLineEdit* yEdit_ = nullptr;
   QLineEdit* headingEdit_ = nullptr;
   QComboBox* styleBox_ = nullptr;
-  QComboBox* robotColour_ = nullptr;
-  QComboBox* teamColour_ = nullptr;
+  ColourPicker* robotColour_ = nullptr;
+  ColourPicker* teamColour_ = nullptr;
   QLabel* previewLabel_ = nullptr;
   QPushButton* reloadButton_ = nullptr;
   QListWidget* teams_ = nullptr;

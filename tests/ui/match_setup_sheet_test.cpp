@@ -34,14 +34,12 @@ class ScriptedSheetDialogs final : public SheetDialogs {
   std::vector<std::string> ChooseFiles() override { return files; }
   std::string ChooseListToSave() override { return saveTo; }
   std::optional<std::string> AskTeamName(const std::string&) override { return teamName; }
-  std::optional<std::uint32_t> ChooseColour(std::uint32_t) override { return colour; }
 
   std::vector<SheetMessage> shown, asked;
   std::deque<bool> answers;
   std::vector<std::string> files;
   std::string saveTo;
   std::optional<std::string> teamName;
-  std::optional<std::uint32_t> colour;
 };
 
 class SetupSheet : public ::testing::Test {
