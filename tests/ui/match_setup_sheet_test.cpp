@@ -52,7 +52,9 @@ class SetupSheet : public ::testing::Test {
                                                               .styles = std::move(styles),
                                                               .reloadList = temp_ / "reload.ll",
                                                               .seed = 11,
-                                                              .dialogs = &dialogs_});
+                                                              .dialogs = &dialogs_,
+                                                              .chooser = [this](std::uint32_t, CustomColourTable&,
+                                                                                QWidget*) { return chosen_; }});
     }
     return *sheet_;
   }
@@ -78,6 +80,7 @@ class SetupSheet : public ::testing::Test {
 
   testing::TempFolder temp_;
   ScriptedSheetDialogs dialogs_;
+  std::optional<std::uint32_t> chosen_;  // what the colour chooser answers
   std::unique_ptr<MatchSetupSheet> sheet_;
 };
 
@@ -294,6 +297,15 @@ TEST_F(SetupSheet, ThePreviewShowsTheSelectedRobot) {
   emit colour->activated(colour->currentIndex());
   EXPECT_EQ(RobotAt(0).AttributeA(), 0x0000FF);
   EXPECT_NE(plain.pixels(), Sheet().PreviewImage().pixels());
+  // "Custom..." takes the chooser's colour; cancelling the chooser keeps red.
+  chosen_ = std::nullopt;
+  colour->setCurrentIndex(0);
+  emit colour->activated(0);
+  EXPECT_EQ(RobotAt(0).AttributeA(), 0x0000FF);
+  chosen_ = 0x00123456;
+  colour->setCurrentIndex(0);
+  emit colour->activated(0);
+  EXPECT_EQ(RobotAt(0).AttributeA(), 0x00123456);
   Sheet().resize(560, 520);
   Sheet().Find<QWidget>("preview")->grab().save("/tmp/setup-preview.png");
   Sheet().grab().save("/tmp/setup-robot-page.png");
