@@ -16,6 +16,7 @@
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
+#include "ui/collected_errors.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_viewer.h"
@@ -30,20 +31,6 @@ namespace {
 // The system timer's finest period on Linux.
 constexpr int kMinPeriod = 1;
 constexpr const char* kRecentFileName = "recent.txt";
-
-// A file's messages, collected for one box.
-class CollectedErrors final : public CompileErrorSink {
- public:
-  explicit CollectedErrors(std::string path) : path_(std::move(path)) {}
-  const std::string& Text() const { return text_; }
-
- protected:
-  void Accept(ErrorRecord record) override { text_ += FormatDiagnostic(path_, record) + "\n"; }
-
- private:
-  std::string path_;
-  std::string text_;
-};
 
 }  // namespace
 

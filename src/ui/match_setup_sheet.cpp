@@ -27,6 +27,7 @@
 
 #include "files/load_list_writer.h"
 #include "language/diagnostic_format.h"
+#include "ui/collected_errors.h"
 
 namespace tw {
 namespace {
@@ -38,20 +39,6 @@ constexpr int kRobotRole = Qt::UserRole;
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 std::string S(const QString& text) { return text.toStdString(); }
-
-// A file's messages, collected for one box.
-class TextSink final : public CompileErrorSink {
- public:
-  explicit TextSink(std::string path) : path_(std::move(path)) {}
-  const std::string& Text() const { return text_; }
-
- protected:
-  void Accept(ErrorRecord record) override { text_ += FormatDiagnostic(path_, record) + "\n"; }
-
- private:
-  std::string path_;
-  std::string text_;
-};
 
 bool EndsWithNoCase(const std::string& text, std::string_view end) {
   if (text.size() < end.size()) return false;
@@ -592,7 +579,7 @@ void MatchSetupSheet::ReportAdded(const MatchSheetWorld::Added& added, bool from
 void MatchSetupSheet::AddFiles(const std::vector<std::string>& files) {
   const bool zero = zeroHeading_->isChecked();
   for (const std::string& file : files) {
-    TextSink sink(file);
+    CollectedErrors sink(file);
     const bool list = EndsWithNoCase(file, ".ll") || EndsWithNoCase(file, ".xml");
     const MatchSheetWorld::Added added =
         list ? world_->AddListFile(file, zero, sink) : world_->AddProgram(file, zero, sink);
@@ -614,7 +601,7 @@ void MatchSetupSheet::RemoveSelected() {
 
 bool MatchSetupSheet::SaveList(const std::filesystem::path& path) {
   if (!ValidateMatchPage() || !ValidateAdvancedPage()) return false;
-  TextSink sink(path.string());
+  CollectedErrors sink(path.string());
   const bool saved = SaveLoadList(path, ReloadList(), sink);
   if (!sink.Text().empty()) dialogs_->Warn({sink.Text(), "Save Error"});
   return saved;
