@@ -260,6 +260,32 @@ TEST_F(SetupSheet, ASavedListLoadsBackThroughTheSheet) {
   EXPECT_EQ(listed(Sheet().Find<QTreeWidget>("robots")), before);
 }
 
+TEST_F(SetupSheet, ReloadAddsThePreviousMatchsRobots) {
+  AddPair();
+  ASSERT_TRUE(Sheet().SaveList(temp_ / "reload.ll"));
+  sheet_.reset();
+  QPushButton* reload = Sheet().Find<QPushButton>("reload");
+  ASSERT_TRUE(reload->isEnabled());
+  reload->click();
+  EXPECT_EQ(Sheet().World().robots().size(), 2u);
+  EXPECT_EQ(Edit("loaded").text(), "2");
+}
+
+// A program that does not compile and a file that is not there are reported
+// and add nothing; the good robot beside them is added.
+TEST_F(SetupSheet, RobotsThatCannotLoadAreReportedAndLeftOut) {
+  const std::string missing = (temp_ / "missing.prg").string();
+  Sheet().AddFiles({std::string(TARNWICK_SOURCE_DIR) + "/tests/ui/fixtures/broken.prg", missing,
+                    kRobots + "scout.prg"});
+  ASSERT_EQ(dialogs_.shown.size(), 2u);
+  EXPECT_EQ(dialogs_.shown[0].caption, "Robot Error");
+  EXPECT_NE(dialogs_.shown[0].text.find("broken.prg:"), std::string::npos) << dialogs_.shown[0].text;
+  EXPECT_EQ(dialogs_.shown[1].caption, "Load Error");
+  EXPECT_NE(dialogs_.shown[1].text.find("40260"), std::string::npos) << dialogs_.shown[1].text;
+  ASSERT_EQ(Sheet().World().robots().size(), 1u);
+  EXPECT_EQ(Edit("loaded").text(), "1");
+}
+
 TEST_F(SetupSheet, HeaderClicksSortUpThenTurnTheOrderRound) {
   Sheet().AddFiles({kRobots + "turret.prg", kRobots + "scout.prg", kRobots + "gunner.prg"});
   auto* list = Sheet().Find<QTreeWidget>("robots");
