@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/app_startup.h"
+#include "app/game_data_folder.h"
 #include "app/shutdown_signals.h"
 #include "arena/app_version.h"
 #include "ui/frame_dialogs.h"
@@ -22,7 +23,7 @@ constexpr int kShutdownPollMs = 100;
 
 }  // namespace
 
-std::filesystem::path GameDataRoot() { return TARNWICK_SOURCE_DIR; }
+std::filesystem::path GameDataRoot() { return GameDataFolder(); }
 
 std::string VersionText() {
   return std::to_string(kAppVersionNumber / 1000) + "." + std::to_string(kAppVersionNumber / 100 % 10) + "." +
