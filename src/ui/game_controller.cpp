@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include "language/diagnostic_format.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 #include "ui/qt_clock_timer.h"
@@ -155,6 +157,12 @@ void GameController::AttachCommands() {
     frame_.SetHandler(cmd::HelpContents, [this] { ShowHelp("welcome.htm"); });
     frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
     frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
+  }
+  if (HelpCardWindow* cards = services_.helpCards) {
+    QAction* action = frame_.Action(cmd::HelpCards);
+    action->setChecked(cards->Enabled());
+    cards->switched = [action](bool on) { action->setChecked(on); };
+    frame_.SetHandler(cmd::HelpCards, [cards] { cards->Toggle(); });
   }
   frame_.SetHandler(cmd::About, [this] {
     if (services_.sound) services_.sound->PlayTitle();
@@ -351,7 +359,14 @@ void GameController::ShowRobotReports() {
   services_.dialogs.Message(text, "Robot Error");
 }
 
-void GameController::MatchOver(bool, bool) { Refresh(); }
+void GameController::MatchOver(bool, bool) {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::MatchOver);
+  Refresh();
+}
+
+void GameController::ShowNewMatchHelp() {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::NewMatch);
+}
 
 void GameController::ChooseMode() {
   if (!HasMatch())

@@ -14,6 +14,7 @@
 #include "../app/temp_folder.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 
@@ -78,7 +79,8 @@ class GameControllerTest : public ::testing::Test {
   GameController& Game() {
     if (!game_)
       game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
+                    GameServices{.dialogs = dialogs_, .help = &help_, .helpCards = &cards_, .timer = &timer_,
+                                 .version = "1.4.4"});
     return *game_;
   }
 
@@ -96,6 +98,7 @@ class GameControllerTest : public ::testing::Test {
   MainFrame frame_{"1.4.4"};
   ScriptedDialogs dialogs_;
   RecordingHelp help_;
+  HelpCardWindow cards_{settings_.HelpCards};
   FakeTimer timer_;
   std::optional<GameController> game_;
 };
@@ -237,6 +240,33 @@ TEST_F(GameControllerTest, QuitAfterMatchClosesTheWindowWhenTheMatchEnds) {
   EXPECT_EQ(Game().Mode(), ViewMode::MatchFinished);
   EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::MatchFinished);
   EXPECT_TRUE(dialogs_.asked.empty());  // a finished match needs no saving
+}
+
+// The command switches the cards; a match that starts and one that ends
+// bring up their cards.
+TEST_F(GameControllerTest, HelpCardsFollowTheMatchAndTheCommandSwitchesThem) {
+  settings_.HelpCards = 0;
+  settings_.PauseMatch = 0;
+  settings_.SimSpeed = 17;
+  QAction* command = frame_.Action(cmd::HelpCards);
+  Game();
+  EXPECT_FALSE(command->isChecked());
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(cards_.Current(), HelpCard::NewMatch);
+  EXPECT_FALSE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 1);
+  EXPECT_TRUE(command->isChecked());
+  EXPECT_TRUE(cards_.isVisible());
+  ASSERT_TRUE(RunUntil([&] { return Game().Mode() == ViewMode::MatchFinished; }));
+  EXPECT_EQ(cards_.Current(), HelpCard::MatchOver);
+  EXPECT_TRUE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 0);
+  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(cards_.isVisible());
 }
 
 TEST_F(GameControllerTest, PauseGameStopsAtEachNewGame) {
