@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "ui/collected_errors.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 #include "ui/qt_clock_timer.h"
@@ -142,6 +144,12 @@ void GameController::AttachCommands() {
     frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
     frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
   }
+  if (HelpCardWindow* cards = services_.helpCards) {
+    QAction* action = frame_.Action(cmd::HelpCards);
+    action->setChecked(cards->Enabled());
+    cards->switched = [action](bool on) { action->setChecked(on); };
+    frame_.SetHandler(cmd::HelpCards, [cards] { cards->Toggle(); });
+  }
   frame_.SetHandler(cmd::About, [this] {
     if (services_.sound) services_.sound->PlayTitle();
     services_.dialogs.About("Tarnwick  " + services_.version, "Copyright (C) the Tarnwick developers");
@@ -192,7 +200,9 @@ bool GameController::NewMatch() {
                          .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed()),
                          .customColours = &settings_.CustomColors},
                         &frame_);
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupSheet);
   const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : sheet.exec() == QDialog::Accepted;
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupClosed);
   if (!confirmed || !SaveModified()) return false;
   sheetDefaults_ = sheet.Values();
   if (services_.store) SaveMatchSheetDefaults(*services_.store, sheetDefaults_);
@@ -366,7 +376,14 @@ void GameController::ShowRobotReports() {
   services_.dialogs.Message(text, "Robot Error");
 }
 
-void GameController::MatchOver(bool, bool) { Refresh(); }
+void GameController::MatchOver(bool, bool) {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::MatchOver);
+  Refresh();
+}
+
+void GameController::ShowNewMatchHelp() {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::NewMatch);
+}
 
 void GameController::ChooseMode() {
   if (!HasMatch())

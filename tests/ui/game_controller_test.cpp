@@ -15,6 +15,7 @@
 #include "../app/temp_folder.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 #include "ui/match_setup_sheet.h"
@@ -82,6 +83,7 @@ class GameControllerTest : public ::testing::Test {
       game_.emplace(frame_, settings_, temp_.Path(),
                     GameServices{.dialogs = dialogs_,
                                  .help = &help_,
+                                 .helpCards = &cards_,
                                  .timer = &timer_,
                                  .version = "1.4.4",
                                  .store = &store_,
@@ -106,6 +108,7 @@ class GameControllerTest : public ::testing::Test {
   MainFrame frame_{"1.4.4"};
   ScriptedDialogs dialogs_;
   RecordingHelp help_;
+  HelpCardWindow cards_{settings_.HelpCards};
   FakeTimer timer_;
   std::optional<GameController> game_;
   int sheetsOpened_ = 0;
@@ -253,6 +256,33 @@ TEST_F(GameControllerTest, QuitAfterMatchClosesTheWindowWhenTheMatchEnds) {
   EXPECT_TRUE(dialogs_.asked.empty());  // a finished match needs no saving
 }
 
+// The command switches the cards; a match that starts and one that ends
+// bring up their cards.
+TEST_F(GameControllerTest, HelpCardsFollowTheMatchAndTheCommandSwitchesThem) {
+  settings_.HelpCards = 0;
+  settings_.PauseMatch = 0;
+  settings_.SimSpeed = 17;
+  QAction* command = frame_.Action(cmd::HelpCards);
+  Game();
+  EXPECT_FALSE(command->isChecked());
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(cards_.Current(), HelpCard::NewMatch);
+  EXPECT_FALSE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 1);
+  EXPECT_TRUE(command->isChecked());
+  EXPECT_TRUE(cards_.isVisible());
+  ASSERT_TRUE(RunUntil([&] { return Game().Mode() == ViewMode::MatchFinished; }));
+  EXPECT_EQ(cards_.Current(), HelpCard::MatchOver);
+  EXPECT_TRUE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 0);
+  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(cards_.isVisible());
+}
+
 TEST_F(GameControllerTest, PauseGameStopsAtEachNewGame) {
   settings_.PauseMatch = 0;
   settings_.PauseGame = 1;
@@ -357,6 +387,7 @@ TEST_F(GameControllerTest, TheNewMatchSheetStartsItsMatchAndStoresItsDefaultsOnl
       sheet.Find<QLineEdit>("yPosition")->setText(QString::number(places[i].second));
       emit sheet.Find<QLineEdit>("yPosition")->editingFinished();
     }
+    EXPECT_EQ(cards_.Current(), HelpCard::SetupSheet);
     sheet.Find<QLineEdit>("games")->setText("3");
     sheet.Find<QLineEdit>("matchName")->setText("Sheet duel");
     if (!confirm) return false;
@@ -364,6 +395,7 @@ TEST_F(GameControllerTest, TheNewMatchSheetStartsItsMatchAndStoresItsDefaultsOnl
     return sheet.result() == QDialog::Accepted;
   };
   EXPECT_FALSE(Game().NewMatch());
+  EXPECT_EQ(cards_.Current(), HelpCard::SetupClosed);
   EXPECT_EQ(LoadMatchSheetDefaults(store_).Games, 10u);
   EXPECT_FALSE(std::filesystem::exists(temp_ / "reload.ll"));
   EXPECT_TRUE(Game().Doc().allRobots().empty());
