@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "files/load_list_writer.h"
@@ -624,7 +625,9 @@ void MatchSetupSheet::PositionEdited() {
 void MatchSetupSheet::HeadingEdited() {
   Robot* robot = SelectedRobot();
   if (!robot) return;
-  world_->SetHeading(*robot, std::atoi(S(headingEdit_->text()).c_str()));
+  // Leading digits as atoi reads them, reduced into a turn before any narrowing.
+  const long long typed = std::strtoll(S(headingEdit_->text()).c_str(), nullptr, 10);
+  world_->SetHeading(*robot, static_cast<int>(typed % 360));
   headingEdit_->setText(QString::number(robot->heading()));
   RefreshPreview();
 }

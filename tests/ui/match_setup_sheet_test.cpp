@@ -214,6 +214,9 @@ TEST_F(SetupSheet, TheHeadingChoicesAskBeforeTouchingLoadedRobots) {
   Edit("heading").setText("-90");
   emit Edit("heading").editingFinished();
   EXPECT_EQ(RobotAt(0).heading(), 270);
+  Edit("heading").setText("99999999999999999999725");  // beyond any integer: read as the largest
+  emit Edit("heading").editingFinished();
+  EXPECT_EQ(RobotAt(0).heading(), 9223372036854775807LL % 360);
   dialogs_.answers = {true};
   Sheet().Find<QRadioButton>("zeroHeading")->click();
   ASSERT_EQ(dialogs_.asked.size(), 1u);
