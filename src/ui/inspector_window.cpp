@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPainter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -47,6 +49,25 @@ std::string DividerName(VariablePage page) {
   return "VarsTabDiv" + std::to_string(static_cast<std::uint32_t>(page));
 }
 
+// The tree with the divider between its columns drawn the full height: a
+// black line with a white line to its right.
+class DividedTree final : public QTreeView {
+ public:
+  using QTreeView::QTreeView;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTreeView::paintEvent(event);
+    QPainter painter(viewport());
+    const int x = header()->sectionViewportPosition(1);
+    const int bottom = viewport()->height();
+    painter.setPen(Qt::black);
+    painter.drawLine(x - 1, 0, x - 1, bottom);
+    painter.setPen(Qt::white);
+    painter.drawLine(x, 0, x, bottom);
+  }
+};
+
 }  // namespace
 
 std::string InspectorCaption(const ArenaObject* object, bool readOnly) {
@@ -59,7 +80,7 @@ std::string InspectorCaption(const ArenaObject* object, bool readOnly) {
 
 VariablePageWidget::VariablePageWidget(VariablePage page, SettingsStore& store, QWidget* parent)
     : QWidget(parent), page_(page), store_(store) {
-  tree_ = new QTreeView(this);
+  tree_ = new DividedTree(this);
   model_ = new InspectorTreeModel(this);
   tree_->setModel(model_);
   tree_->setObjectName("VariableTree");
@@ -72,8 +93,6 @@ VariablePageWidget::VariablePageWidget(VariablePage page, SettingsStore& store, 
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   tree_->header()->setStretchLastSection(true);
   tree_->header()->setSectionsMovable(false);
-  // The header's divider between the columns is the page's divider.
-  tree_->setStyleSheet("QTreeView::item { border-right: 1px solid black; }");
 
   edit_ = new QLineEdit(this);
   edit_->setObjectName("EditBox");
@@ -141,8 +160,11 @@ void VariablePageWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  const int width = tree_->viewport()->width();
-  tree_->header()->resizeSection(0, divider_ > 2 && divider_ < width ? divider_ : width / 2);
+  // Placed once the layout has given the tree its width.
+  QTimer::singleShot(0, this, [this] {
+    const int width = tree_->viewport()->width();
+    tree_->header()->resizeSection(0, divider_ > 2 && divider_ < width ? divider_ : width / 2);
+  });
 }
 
 void VariablePageWidget::SaveDivider() {

@@ -22,7 +22,6 @@
 namespace tw::testing {
 namespace {
 
-const std::string kProbe = kSource + "/tests/ui/fixtures/probe.ll";
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -39,14 +38,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 class DumpDialogTest : public GameFixture {
  protected:
-  void SetUp() override {
-    settings_.PauseMatch = 0;
-    settings_.SimSpeed = 17;
-    ASSERT_TRUE(Game().OpenFile(kProbe));
-    ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 3; }));
-    ASSERT_TRUE(frame_.Run(cmd::PauseGame));
-    ASSERT_TRUE(RunUntil([&] { return !Game().Stepping(); }));
-  }
+  void SetUp() override { OpenAndStep(kProbe, 3); }
 
   // Runs File Dump on the selected robot with `choose` filling the dialog,
   // then "Save to File"; false when the dialog did not close.

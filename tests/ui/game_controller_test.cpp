@@ -24,7 +24,8 @@ TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOf
   Game();
   EXPECT_EQ(Game().Mode(), ViewMode::NoMatch);
   EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::NoMatch);
-  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame})
+  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame, cmd::Inspector,
+                 cmd::FileDump})
     EXPECT_FALSE(frame_.Action(id)->isEnabled()) << id;
   for (int id : {cmd::NewMatch, cmd::OpenMatch, cmd::Exit, cmd::About, cmd::HelpContents})
     EXPECT_TRUE(frame_.Action(id)->isEnabled()) << id;

@@ -22,6 +22,8 @@ namespace tw::testing {
 
 inline const std::string kSource = TARNWICK_SOURCE_DIR;
 inline const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
+// The probe robot (a little of every kind of variable) against a sample robot.
+inline const std::string kProbe = kSource + "/tests/ui/fixtures/probe.ll";
 
 // Time moves only when the test says so; a started timer waits to be fired.
 class FakeTimer final : public ClockTimer {
@@ -80,6 +82,15 @@ class GameFixture : public ::testing::Test {
       game_.emplace(frame_, settings_, temp_.Path(),
                     GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4", .docsFolder = {}, .store = &store_});
     return *game_;
+  }
+
+  // Opens the match paused and steps it by hand past `turns` turns of its
+  // first game, so that every robot's init section has run.
+  void OpenAndStep(const std::string& file, int turns) {
+    settings_.PauseMatch = 1;
+    ASSERT_TRUE(Game().OpenFile(file));
+    while (Game().Doc().state().turn <= turns) Game().Doc().Step();
+    ASSERT_EQ(Game().Doc().state().game, 1);
   }
 
   // Lets the event loop run its idle passes until `done` or a generous bound.

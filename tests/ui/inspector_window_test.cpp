@@ -27,7 +27,6 @@
 namespace tw::testing {
 namespace {
 
-const std::string kProbe = kSource + "/tests/ui/fixtures/probe.ll";
 
 // Runs `act` on the dialog of type D once its modal loop runs, then closes it
 // if `act` left it open, so that a failing check never leaves a test hanging.
@@ -61,15 +60,7 @@ QModelIndex RowNamed(VariablePageWidget& page, const QString& name) {
 
 class InspectorTest : public GameFixture {
  protected:
-  // The probe's match after a few turns (its init section has run), paused.
-  void StartProbe() {
-    settings_.PauseMatch = 0;
-    settings_.SimSpeed = 17;
-    ASSERT_TRUE(Game().OpenFile(kProbe));
-    ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 3; }));
-    ASSERT_TRUE(frame_.Run(cmd::PauseGame));
-    ASSERT_TRUE(RunUntil([&] { return !Game().Stepping(); }));
-  }
+  void StartProbe() { OpenAndStep(kProbe, 3); }
   Robot& Probe() {
     for (Robot* r : Game().Doc().allRobots())
       if (r->Name() == "Probe") return *r;
@@ -135,14 +126,18 @@ TEST_F(InspectorTest, ShowsTheSelectedRobotsPagesAndItsEditsChangeTheRobot) {
     EXPECT_TRUE(w.Page(VariablePage::Statistics)->EditBox().isHidden());
     EXPECT_TRUE(w.Page(VariablePage::Statistics)->ModifyButton().isHidden());
 
-    EXPECT_EQ(w.OutputList().count(), static_cast<int>(Probe().interpreter().Output().size()));
-    ASSERT_GT(w.OutputList().count(), 0);
-    EXPECT_TRUE(w.OutputList().item(w.OutputList().count() - 1)->text().endsWith("ready"));
+    ASSERT_EQ(w.OutputList().count(), 1);
+    EXPECT_EQ(w.OutputList().item(0)->text(), "   1: ready");
     ASSERT_EQ(w.ErrorList().topLevelItemCount(), 1);
     EXPECT_EQ(w.ErrorList().topLevelItem(0)->text(2), "Warning");
     w.Tabs().setCurrentIndex(4);
     QTest::qWait(20);
     w.grab().save("/tmp/inspector-errors.png");
+    // A double click shows that error under the robot's name and file.
+    emit w.ErrorList().itemDoubleClicked(w.ErrorList().topLevelItem(0), 0);
+    ASSERT_FALSE(dialogs_.messages.empty());
+    EXPECT_EQ(dialogs_.messages.back().rfind("Robot Error: Probe\r\n" + Probe().FilePath() + "\n\n16  ", 0), 0u)
+        << dialogs_.messages.back();
     QTest::mouseClick(&w.ClearErrorsButton(), Qt::LeftButton);
     EXPECT_TRUE(Probe().interpreter().Errors().empty());
     EXPECT_EQ(w.ErrorList().topLevelItemCount(), 0);
@@ -161,22 +156,26 @@ TEST_F(InspectorTest, TheMatchStandsStillWhileTheInspectorIsOpen) {
   settings_.SimSpeed = 17;  // never waits: only the inspector can stop it
   ASSERT_TRUE(Game().OpenFile(kProbe));
   ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 2; }));
-  int before = 0, after = 0;
+  auto position = [&] { return std::pair(Game().Doc().state().game, Game().Doc().state().turn); };
+  std::pair<int, int> before, after;
   WhenOpen<InspectorWindow>([&](InspectorWindow& w) {
-    before = Game().Doc().state().turn;
+    before = position();
     QTest::qWait(200);  // the event loop runs the whole time
-    after = Game().Doc().state().turn;
+    after = position();
     // A dump from the inspector is a modal inside a modal.
-    WhenOpen<DumpDialog>([&](DumpDialog&) { QTest::qWait(50); });
+    WhenOpen<DumpDialog>([&](DumpDialog& d) {
+      EXPECT_EQ(d.Object(), w.Inspected());
+      QTest::qWait(50);
+    });
     QTest::mouseClick(&w.FileDumpButton(), Qt::LeftButton);
-    EXPECT_EQ(Game().Doc().state().turn, before);
+    EXPECT_EQ(position(), before);
     EXPECT_FALSE(Game().Stepping());
   });
   Game().OpenInspector(-1);
-  EXPECT_GT(before, 2);
+  EXPECT_NE(before.first, 0);
   EXPECT_EQ(after, before);
   // Closed, the match goes on.
-  EXPECT_TRUE(RunUntil([&] { return Game().Doc().state().turn > before + 5; }));
+  EXPECT_TRUE(RunUntil([&] { return position() != before; }));
 }
 
 TEST_F(InspectorTest, ExpandingAHugeArrayMakesOnlyTheRowsShown) {
