@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QUrl>
 
 #include "app/log_settings.h"
@@ -16,6 +18,7 @@
 #include "ui/command_table.h"
 #include "ui/dump_dialog.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/inspector_window.h"
 #include "ui/main_frame.h"
@@ -159,6 +162,12 @@ void GameController::AttachCommands() {
     frame_.SetHandler(cmd::HelpContents, [this] { ShowHelp("welcome.htm"); });
     frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
     frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
+  }
+  if (HelpCardWindow* cards = services_.helpCards) {
+    QAction* action = frame_.Action(cmd::HelpCards);
+    action->setChecked(cards->Enabled());
+    cards->switched = [action](bool on) { action->setChecked(on); };
+    frame_.SetHandler(cmd::HelpCards, [cards] { cards->Toggle(); });
   }
   frame_.SetHandler(cmd::About, [this] {
     if (services_.sound) services_.sound->PlayTitle();
@@ -357,7 +366,14 @@ void GameController::ShowRobotReports() {
   services_.dialogs.Message(text, "Robot Error");
 }
 
-void GameController::MatchOver(bool, bool) { Refresh(); }
+void GameController::MatchOver(bool, bool) {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::MatchOver);
+  Refresh();
+}
+
+void GameController::ShowNewMatchHelp() {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::NewMatch);
+}
 
 void GameController::ChooseMode() {
   if (!HasMatch())
@@ -442,6 +458,7 @@ void GameController::OpenInspector(ArenaObject* object, bool readOnly) {
   };
   if (services_.help) services.help = [this] { ShowHelp("systemvariables.htm"); };
   InspectorWindow inspector(RobotsByName(), object, readOnly, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Inspector);
   RunModal(inspector);
   Refresh();
 }
@@ -451,6 +468,7 @@ void GameController::OpenDump(ArenaObject* object) {
   services.chooseFile = [this](const std::string& start) { return services_.dialogs.AskDataFile(start); };
   if (services_.help) services.help = [this] { ShowHelp("welcome.htm"); };
   DumpDialog dialog(DumpEntries(RobotsByName(), &doc_->arena(), object), object, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Dump);
   if (RunModal(dialog) != QDialog::Accepted || dialog.Object() == nullptr) return;
   const MatchState& state = doc_->state();
   SaveDump(*dialog.Object(), dialog.Options(), {state.rules.name, state.game, state.rules.games}, *this);

@@ -35,6 +35,7 @@ namespace tw {
 
 class ArenaObject;
 class FrameDialogs;
+class HelpCardWindow;
 class HelpViewer;
 class MainFrame;
 class SoundBank;
@@ -46,6 +47,7 @@ struct GameServices {
   FrameDialogs& dialogs;
   SoundBank* sound = nullptr;     // null: silence
   HelpViewer* help = nullptr;     // null: the help commands stay disabled
+  HelpCardWindow* helpCards = nullptr;  // null: the help cards command stays disabled
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
   std::string version;  // shown in the about box
   std::filesystem::path docsFolder;  // the pages the web links open
@@ -108,6 +110,7 @@ class GameController final : public QObject,
   void WakeUp() override;
   void PauseChanged(bool paused) override;
   void CloseMainWindow() override;
+  void ShowNewMatchHelp() override;
   // ---- MatchView ----
   void TitleChanged(const std::string& title) override;
   void MatchStarted() override;

@@ -160,6 +160,33 @@ TEST_F(GameControllerTest, QuitAfterMatchClosesTheWindowWhenTheMatchEnds) {
   EXPECT_TRUE(dialogs_.asked.empty());  // a finished match needs no saving
 }
 
+// The command switches the cards; a match that starts and one that ends
+// bring up their cards.
+TEST_F(GameControllerTest, HelpCardsFollowTheMatchAndTheCommandSwitchesThem) {
+  settings_.HelpCards = 0;
+  settings_.PauseMatch = 0;
+  settings_.SimSpeed = 17;
+  QAction* command = frame_.Action(cmd::HelpCards);
+  Game();
+  EXPECT_FALSE(command->isChecked());
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(cards_.Current(), HelpCard::NewMatch);
+  EXPECT_FALSE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 1);
+  EXPECT_TRUE(command->isChecked());
+  EXPECT_TRUE(cards_.isVisible());
+  ASSERT_TRUE(RunUntil([&] { return Game().Mode() == ViewMode::MatchFinished; }));
+  EXPECT_EQ(cards_.Current(), HelpCard::MatchOver);
+  EXPECT_TRUE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 0);
+  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(cards_.isVisible());
+}
+
 TEST_F(GameControllerTest, PauseGameStopsAtEachNewGame) {
   settings_.PauseMatch = 0;
   settings_.PauseGame = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // A game controller on a main window with scripted dialogs, a recording help
-// viewer, a timer that moves only when a test says so and an in-memory
-// settings store.
+// viewer, help cards, a timer that moves only when a test says so and an
+// in-memory settings store.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "app/settings_store.h"
 #include "ui/frame_dialogs.h"
 #include "ui/game_controller.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 
@@ -80,7 +81,8 @@ class GameFixture : public ::testing::Test {
   GameController& Game() {
     if (!game_)
       game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4", .docsFolder = {}, .store = &store_});
+                    GameServices{.dialogs = dialogs_, .help = &help_, .helpCards = &cards_, .timer = &timer_,
+                                 .version = "1.4.4", .docsFolder = {}, .store = &store_});
     return *game_;
   }
 
@@ -107,6 +109,7 @@ class GameFixture : public ::testing::Test {
   MainFrame frame_{"1.4.4"};
   ScriptedDialogs dialogs_;
   RecordingHelp help_;
+  HelpCardWindow cards_{settings_.HelpCards};
   FakeTimer timer_;
   MemorySettingsStore store_;
   std::optional<GameController> game_;
