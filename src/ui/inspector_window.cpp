@@ -36,8 +36,8 @@ struct PageTab {
   const char* title;
 };
 
-// The tabs in their order; the output and error pages sit between "System"
-// and "Statistics" only in the order of refreshing, not of the tabs.
+// The pages of variables in tab order; "Print Output" and "Errors" follow
+// "Stored".
 constexpr PageTab kVariableTabs[] = {
     {VariablePage::System, "System"},
     {VariablePage::User, "User"},
@@ -163,7 +163,7 @@ void VariablePageWidget::showEvent(QShowEvent* event) {
   // Placed once the layout has given the tree its width.
   QTimer::singleShot(0, this, [this] {
     const int width = tree_->viewport()->width();
-    tree_->header()->resizeSection(0, divider_ > 2 && divider_ < width ? divider_ : width / 2);
+    tree_->header()->resizeSection(0, divider_ >= 2 && divider_ <= width ? divider_ : width / 2);
   });
 }
 
@@ -219,6 +219,8 @@ InspectorWindow::InspectorWindow(std::vector<Robot*> robots, ArenaObject* object
     robotList_->setCurrentIndex(entry >= 0 ? entry : 0);
     object = robots_[static_cast<std::size_t>(robotList_->currentData().toInt())];
   } else {
+    // An object that is no robot has no entry: the list shows none.
+    robotList_->setCurrentIndex(-1);
     for (std::size_t i = 0; i < robots_.size(); ++i)
       if (robots_[i] == object) robotList_->setCurrentIndex(static_cast<int>(i));
   }
