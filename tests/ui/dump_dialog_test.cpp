@@ -138,7 +138,13 @@ TEST_F(DumpDialogTest, AMineOffersOnlyItsSystemVariablesAndListsTheMinesByName) 
   other.set_id(6);
   Arena& arena = Game().Doc().arena();
   for (Pickup* p : {&mine, &other, &cookie}) arena.AddBack(p);
-  DumpDialog d(DumpEntries({}, &arena, &mine), &mine, DumpDialogServices(store_, temp_.Path(), Game()));
+  DumpDialogServices services(store_, temp_.Path(), Game());
+  std::string browsedFrom;
+  services.chooseFile = [&](const std::string& start) {
+    browsedFrom = start;
+    return std::string("/elsewhere/mines.txt");
+  };
+  DumpDialog d(DumpEntries({}, &arena, &mine), &mine, std::move(services));
   EXPECT_EQ(d.windowTitle(), "File Dumper for \"mine 5\"");
   // The match may have laid mines of its own; no cookie is offered.
   QStringList entries;
@@ -151,6 +157,10 @@ TEST_F(DumpDialogTest, AMineOffersOnlyItsSystemVariablesAndListsTheMinesByName) 
   }
   EXPECT_TRUE(d.SectionBox(DumpDialog::System).isChecked());
   EXPECT_EQ(d.FileName().text().toStdString(), (temp_ / "dump.txt").string());
+  // "Browse..." starts in the file's folder and takes the chosen file.
+  QTest::mouseClick(&d.BrowseButton(), Qt::LeftButton);
+  EXPECT_EQ(browsedFrom, temp_.Path().string());
+  EXPECT_EQ(d.FileName().text(), "/elsewhere/mines.txt");
   for (Pickup* p : {&mine, &other, &cookie}) arena.Remove(p);
 }
 
