@@ -215,7 +215,7 @@ InspectorWindow::InspectorWindow(std::vector<Robot*> robots, ArenaObject* object
   tabs_->setCurrentIndex(tab >= 0 && tab < tabs_->count() ? tab : 0);
 
   if (object == nullptr && !robots_.empty()) {
-    const int entry = robotList_->findText(Text(services_.store.ReadString("InspectorBot", "")), Qt::MatchExactly);
+    const int entry = robotList_->findText(Text(services_.store.ReadString("InspectorBot", "")), Qt::MatchExactly | Qt::MatchCaseSensitive);
     robotList_->setCurrentIndex(entry >= 0 ? entry : 0);
     object = robots_[static_cast<std::size_t>(robotList_->currentData().toInt())];
   } else {
