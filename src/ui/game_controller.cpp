@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QUrl>
 
 #include "app/log_settings.h"
 #include "app/match_environment_settings.h"
+#include "app/match_sheet_defaults.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
 #include "files/load_list_writer.h"
@@ -19,9 +21,11 @@
 #include "language/diagnostic_format.h"
 #include "ui/collected_errors.h"
 #include "ui/command_table.h"
+#include "ui/dump_dialog.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_cards.h"
 #include "ui/help_viewer.h"
+#include "ui/inspector_window.h"
 #include "ui/main_frame.h"
 #include "ui/qt_clock_timer.h"
 #include "ui/recent_files.h"
@@ -66,7 +70,7 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
 
   idle_.setInterval(0);
   connect(&idle_, &QTimer::timeout, this, [this] {
-    if (!clock_->Idle()) idle_.stop();
+    if (modal_ > 0 || !clock_->Idle()) idle_.stop();
   });
 
   if (services_.sound) {
@@ -130,6 +134,8 @@ void GameController::AttachCommands() {
     Refresh();
   }, running);
   frame_.SetHandler(cmd::Exit, [this] { frame_.close(); });
+  frame_.SetHandler(cmd::Inspector, [this] { OpenInspector(SelectedRobotId()); }, has);
+  frame_.SetHandler(cmd::FileDump, [this] { OpenDump(SelectedRobotId()); }, has);
   frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
   frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
   frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
@@ -192,7 +198,7 @@ bool GameController::NewMatch() {
   StyleManager styles;
   styles.Load(false, dataFolder_ / "styles");
   const std::filesystem::path reload = dataFolder_ / "reload.ll";
-  MatchSetupSheet sheet({.values = services_.store ? LoadMatchSheetDefaults(*services_.store) : sheetDefaults_,
+  MatchSetupSheet sheet({.values = LoadMatchSheetDefaults(Store()),
                          .styles = std::move(styles),
                          .size = GraphicSizeFromSetting(settings_.Resolution),
                          .colours = doc_->environment().colours,
@@ -201,11 +207,10 @@ bool GameController::NewMatch() {
                          .customColours = &settings_.CustomColors},
                         &frame_);
   if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupSheet);
-  const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : sheet.exec() == QDialog::Accepted;
+  const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : RunModal(sheet) == QDialog::Accepted;
   if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupClosed);
   if (!confirmed || !SaveModified()) return false;
-  sheetDefaults_ = sheet.Values();
-  if (services_.store) SaveMatchSheetDefaults(*services_.store, sheetDefaults_);
+  SaveMatchSheetDefaults(Store(), sheet.Values());
   CollectedErrors errors(reload.string());
   SaveLoadList(reload, sheet.ReloadList(), errors);
 
@@ -340,7 +345,9 @@ void GameController::SpeedMoved(int speed) {
 // ---- The clock's host ------------------------------------------------------------
 
 void GameController::WakeUp() {
-  QMetaObject::invokeMethod(this, [this] { idle_.start(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] {
+    if (modal_ == 0) idle_.start();
+  }, Qt::QueuedConnection);
 }
 
 void GameController::PauseChanged(bool paused) { frame_.SetPauseState(GameRunning(), paused); }
@@ -420,6 +427,68 @@ void GameController::Refresh() {
   }
   frame_.RefreshCommands();
   frame_.SetPauseState(GameRunning(), clock_->Paused());
+}
+
+// ---- Inspector and data dump -----------------------------------------------------
+
+int GameController::RunModal(QDialog& dialog) {
+  ++modal_;
+  idle_.stop();
+  const int result = dialog.exec();
+  // A wake-up that came while the dialog was open was held back.
+  if (--modal_ == 0 && clock_->Running()) idle_.start();
+  return result;
+}
+
+int GameController::SelectedRobotId() const {
+  // Until the arena window keeps the selection, the select bar holds it.
+  const std::string name = frame_.SelectList().currentText().toStdString();
+  for (const Robot* robot : doc_->allRobots())
+    if (robot->Name() == name) return robot->id();
+  return -1;
+}
+
+Robot* GameController::RobotById(int id) const {
+  for (Robot* robot : doc_->allRobots())
+    if (robot->id() == id) return robot;
+  return nullptr;
+}
+
+std::vector<Robot*> GameController::RobotsByName() const {
+  std::vector<Robot*> robots = doc_->allRobots();
+  std::sort(robots.begin(), robots.end(), [](const Robot* a, const Robot* b) { return a->Name() < b->Name(); });
+  return robots;
+}
+
+void GameController::OpenInspector(int robot) { OpenInspector(RobotById(robot), false); }
+
+void GameController::OpenDump(int robot) { OpenDump(RobotById(robot)); }
+
+void GameController::OpenInspector(ArenaObject* object, bool readOnly) {
+  InspectorServices services(Store());
+  services.fileDump = [this](ArenaObject& shown) { OpenDump(&shown); };
+  services.showError = [this](Robot&, const ErrorRecord& error, const std::string& header) {
+    // Until the robot error window exists, the error's texts go into a box.
+    services_.dialogs.Message(header + "\n\n" + std::to_string(error.Line()) + "  " + error.Title() + "  " +
+                                  std::string(error.SeverityName()) + "\n\n" + error.HelpText(),
+                              "Robot Error");
+  };
+  if (services_.help) services.help = [this] { ShowHelp("systemvariables.htm"); };
+  InspectorWindow inspector(RobotsByName(), object, readOnly, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Inspector);
+  RunModal(inspector);
+  Refresh();
+}
+
+void GameController::OpenDump(ArenaObject* object) {
+  DumpDialogServices services(Store(), dataFolder_, *this);
+  services.chooseFile = [this](const std::string& start) { return services_.dialogs.AskDataFile(start); };
+  if (services_.help) services.help = [this] { ShowHelp("welcome.htm"); };
+  DumpDialog dialog(DumpEntries(RobotsByName(), &doc_->arena(), object), object, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Dump);
+  if (RunModal(dialog) != QDialog::Accepted || dialog.Object() == nullptr) return;
+  const MatchState& state = doc_->state();
+  SaveDump(*dialog.Object(), dialog.Options(), {state.rules.name, state.game, state.rules.games}, *this);
 }
 
 // ---- Match dialogs ----------------------------------------------------------------

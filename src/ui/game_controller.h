@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
-#include "app/match_sheet_defaults.h"
+#include "app/settings_store.h"
 #include "language/interpreter_settings.h"
 #include "match/clock_host.h"
 #include "match/match_dialogs.h"
@@ -30,8 +30,11 @@
 #include "match/statistics_log_listener.h"
 #include "match/step_source.h"
 
+class QDialog;
+
 namespace tw {
 
+class ArenaObject;
 class FrameDialogs;
 class HelpCardWindow;
 class HelpViewer;
@@ -51,7 +54,10 @@ struct GameServices {
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
   std::string version;  // shown in the about box
   std::filesystem::path docsFolder;  // the pages the web links open
-  SettingsStore* store = nullptr;  // the new-match sheet's defaults; null: kept for this run only
+  // Where dialogs keep their choices and placement and the new-match sheet
+  // its defaults; null: a store of the controller's own that lasts while it
+  // lives.
+  SettingsStore* store = nullptr;
   // Runs the new-match sheet; true when it was confirmed. Empty: the sheet is
   // shown modal. Tests fill the sheet here.
   std::function<bool(MatchSetupSheet&)> runSheet;
@@ -96,6 +102,19 @@ class GameController final : public QObject,
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
 
+  // Runs a modal dialog with the match standing still: no idle pass steps it
+  // until the dialog closes, however long it stays open.
+  int RunModal(QDialog& dialog);
+  // The inspector and the "Save Robot Data" dialog on the robot with that id
+  // (`_id`); -1 or an id not in the match: the inspector opens on the robot
+  // it showed last, the dialog on the one it dumped last.
+  void OpenInspector(int robot);
+  void OpenDump(int robot);
+  // The same on any object of the arena (none: as above); an inspector
+  // opened read-only changes nothing.
+  void OpenInspector(ArenaObject* object, bool readOnly);
+  void OpenDump(ArenaObject* object);
+
   // ---- StepSource ----
   StepStatus Step() override { return doc_->Step(); }
   // ---- ClockHost ----
@@ -130,6 +149,12 @@ class GameController final : public QObject,
   ClockSettings ClockSettingsNow() const;
   bool HasMatch() const;
   bool GameRunning() const;
+  // The robot the commands act on: the select bar's choice, -1 for none.
+  int SelectedRobotId() const;
+  Robot* RobotById(int id) const;
+  // The match's robots by name, as the dialogs list them.
+  std::vector<Robot*> RobotsByName() const;
+  SettingsStore& Store() { return services_.store ? *services_.store : ownStore_; }
 
   MainFrame& frame_;
   AppSettings& settings_;
@@ -148,8 +173,9 @@ class GameController final : public QObject,
   std::vector<std::string> recent_;
   std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
+  int modal_ = 0;  // modal dialogs open
+  MemorySettingsStore ownStore_;
   std::string robotReports_;  // compile messages not shown yet
-  MatchSheetDefaults sheetDefaults_;  // without a store
 };
 
 }  // namespace tw

@@ -10,9 +10,8 @@
 #include <QSlider>
 #include <QTest>
 #include <fstream>
-#include <optional>
 
-#include "../app/temp_folder.h"
+#include "game_fixture.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_cards.h"
@@ -23,105 +22,18 @@
 namespace tw {
 namespace {
 
-const std::string kSource = TARNWICK_SOURCE_DIR;
-const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
+using testing::GameFixture;
+using testing::kDuel;
+using testing::kSource;
 
-// Time moves only when the test says so; a started timer waits to be fired.
-class FakeTimer final : public ClockTimer {
- public:
-  std::int64_t NowMilliseconds() override { return now; }
-  TimerId StartOneShot(int delay, int) override {
-    lastDelay = delay;
-    ++started;
-    return started;
-  }
-  std::int64_t now = 1000;
-  int lastDelay = 0;
-  TimerId started = 0;
-};
-
-class ScriptedDialogs final : public FrameDialogs {
- public:
-  SaveAnswer AskSaveChanges(const std::string& title) override {
-    asked.push_back(title);
-    return answer;
-  }
-  std::string AskOpenFile(bool loadListsOnly) override {
-    openAsked = loadListsOnly ? "lists" : "any";
-    return openWith;
-  }
-  std::string AskSaveFile(const std::string&) override { return saveTo; }
-  void Message(const std::string& text, const std::string& caption) override {
-    messages.push_back(caption + ": " + text);
-  }
-  bool AskRetry(const std::string&, const std::string&) override { return false; }
-  void About(const std::string& product, const std::string&) override { about = product; }
-
-  SaveAnswer answer = SaveAnswer::Cancel;
-  std::vector<std::string> asked;
-  std::string openWith, saveTo, openAsked, about;
-  std::vector<std::string> messages;
-};
-
-class RecordingHelp final : public HelpViewer {
- public:
-  void ShowTopic(std::string_view topic) override { shown.emplace_back(topic); }
-  void ShowIndex() override { shown.emplace_back("index"); }
-  void ShowSearch() override { shown.emplace_back("search"); }
-  std::vector<std::string> shown;
-};
-
-class GameControllerTest : public ::testing::Test {
- protected:
-  GameControllerTest() {
-    settings_ = AppSettings::Defaults(temp_.Path());
-    settings_.SndEffects = 0;
-  }
-
-  GameController& Game() {
-    if (!game_)
-      game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_,
-                                 .help = &help_,
-                                 .helpCards = &cards_,
-                                 .timer = &timer_,
-                                 .version = "1.4.4",
-                                 .store = &store_,
-                                 .runSheet = [this](MatchSetupSheet& sheet) {
-                                   ++sheetsOpened_;
-                                   return fillSheet_ && fillSheet_(sheet);
-                                 }});
-    return *game_;
-  }
-
-  // Lets the event loop run its idle passes until `done` or a generous bound.
-  template <typename F>
-  bool RunUntil(F done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-  }
-
-  testing::TempFolder temp_;
-  AppSettings settings_;
-  MainFrame frame_{"1.4.4"};
-  ScriptedDialogs dialogs_;
-  RecordingHelp help_;
-  HelpCardWindow cards_{settings_.HelpCards};
-  FakeTimer timer_;
-  std::optional<GameController> game_;
-  int sheetsOpened_ = 0;
-  MemorySettingsStore store_;
-  // Fills the new-match sheet; true confirms it. Unset: the sheet is cancelled.
-  std::function<bool(MatchSetupSheet&)> fillSheet_;
-};
+class GameControllerTest : public GameFixture {};
 
 TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOff) {
   Game();
   EXPECT_EQ(Game().Mode(), ViewMode::NoMatch);
   EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::NoMatch);
-  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame})
+  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame, cmd::Inspector,
+                 cmd::FileDump})
     EXPECT_FALSE(frame_.Action(id)->isEnabled()) << id;
   for (int id : {cmd::NewMatch, cmd::OpenMatch, cmd::Exit, cmd::About, cmd::HelpContents})
     EXPECT_TRUE(frame_.Action(id)->isEnabled()) << id;
