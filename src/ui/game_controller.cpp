@@ -13,6 +13,7 @@
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
+#include "ui/arena_view.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_viewer.h"
@@ -71,6 +72,8 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   }
   clock_ = std::make_unique<SimulationClock>(*this, *timer, *this, ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
+  arenaView_ = std::make_unique<ArenaView>(frame_, settings_, *doc_, services_.dialogs, services_.store, dataFolder_);
+  if (services_.help) arenaView_->help = [this] { ShowHelp("welcome.htm"); };
 
   idle_.setInterval(0);
   connect(&idle_, &QTimer::timeout, this, [this] {
@@ -173,6 +176,8 @@ void GameController::ShowHelp(const char* topic) { services_.help->ShowTopic(top
 bool GameController::OpenFile(const std::string& file) {
   if (!SaveModified()) return false;
   idle_.stop();
+  // The document may be emptied or replaced: the arena window lets go of it.
+  arenaView_->Detach();
   CollectedErrors errors(file);
   bool started = false;
   if (IsSavedMatchPath(file)) {
@@ -189,6 +194,8 @@ bool GameController::OpenFile(const std::string& file) {
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
+  } else {
+    arenaView_->MatchSetUp();  // whatever the document holds now
   }
   Refresh();
   return started;
@@ -265,6 +272,7 @@ void GameController::Reconfigure() {
   clock_->Configure(ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
   statistics_.CloseUnlessLoggingGames();
+  arenaView_->SettingsChanged();
   ChooseMode();
   Refresh();
 }
@@ -331,14 +339,28 @@ void GameController::TitleChanged(const std::string& title) {
 }
 
 void GameController::MatchStarted() {
+  arenaView_->MatchSetUp();
   clock_->MatchStarted();
   Refresh();
 }
 
 void GameController::NewGame() {
+  arenaView_->NewGame();
   ShowRobotReports();
   Refresh();
 }
+
+void GameController::DrawFrame(int framesLeft) {
+  arenaView_->DrawFrame(framesLeft, doc_->environment().animationSubSteps);
+}
+
+void GameController::ObjectRemoved(ArenaObject& object) { arenaView_->ObjectRemoved(object); }
+
+void GameController::GameClosed() { arenaView_->GameClosed(); }
+
+Robot* GameController::SelectedRobot() const { return arenaView_->SelectedRobot(); }
+
+void GameController::SelectRobot(Robot* robot) { arenaView_->Select(robot); }
 
 void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
   for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
@@ -351,7 +373,10 @@ void GameController::ShowRobotReports() {
   services_.dialogs.Message(text, "Robot Error");
 }
 
-void GameController::MatchOver(bool, bool) { Refresh(); }
+void GameController::MatchOver(bool, bool) {
+  arenaView_->MatchOver();
+  Refresh();
+}
 
 void GameController::ChooseMode() {
   if (!HasMatch())
@@ -371,21 +396,19 @@ void GameController::ChooseMode() {
       frame_.Page().ShowPage(StatusPageKind::AnimationOff);
       break;
     case ViewMode::Arena:
+      if (!arenaView_->Enter()) {
+        // The display could not be set up: the match goes on without animation.
+        AnimationOff();
+        return;
+      }
       break;
   }
+  if (mode_ != ViewMode::Arena) arenaView_->Leave();
   frame_.ShowArena(mode_ == ViewMode::Arena);
 }
 
 void GameController::Refresh() {
   ChooseMode();
-  std::vector<std::string> names;
-  for (const Robot* robot : doc_->allRobots()) names.push_back(robot->Name());
-  // The match reshuffles its robots each game; the list keeps one order.
-  std::sort(names.begin(), names.end());
-  if (names != robotNames_) {
-    robotNames_ = names;
-    frame_.SetRobotList(names);
-  }
   frame_.RefreshCommands();
   frame_.SetPauseState(GameRunning(), clock_->Paused());
 }

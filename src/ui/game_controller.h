@@ -30,6 +30,8 @@
 
 namespace tw {
 
+class ArenaObject;
+class ArenaView;
 class FrameDialogs;
 class HelpViewer;
 class MainFrame;
@@ -45,6 +47,7 @@ struct GameServices {
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
   std::string version;  // shown in the about box
   std::filesystem::path docsFolder;  // the pages the web links open
+  SettingsStore* store = nullptr;    // window places (the overview); null: not kept
 };
 
 class GameController final : public QObject,
@@ -81,6 +84,13 @@ class GameController final : public QObject,
   SimulationClock& Clock() { return *clock_; }
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
+  // The arena window's side of the match view: the selection (its
+  // selectionChanged signal tells who follows it), the inspect and dump hooks.
+  ArenaView& View() { return *arenaView_; }
+  // The selected robot of the match (null: none or not a robot), and
+  // selecting one as the select bar does.
+  Robot* SelectedRobot() const;
+  void SelectRobot(Robot* robot);
 
   // ---- StepSource ----
   StepStatus Step() override { return doc_->Step(); }
@@ -92,6 +102,9 @@ class GameController final : public QObject,
   void TitleChanged(const std::string& title) override;
   void MatchStarted() override;
   void NewGame() override;
+  void DrawFrame(int framesLeft) override;
+  void ObjectRemoved(ArenaObject& object) override;
+  void GameClosed() override;
   void MatchOver(bool aborted, bool showPlaces) override;
   // ---- MatchDialogs ----
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
@@ -127,11 +140,11 @@ class GameController final : public QObject,
   std::unique_ptr<ClockTimer> ownTimer_;
   std::unique_ptr<MatchDoc> doc_;
   std::unique_ptr<SimulationClock> clock_;
+  std::unique_ptr<ArenaView> arenaView_;
   QTimer idle_;
   ViewMode mode_ = ViewMode::NoMatch;
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
-  std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
   std::string robotReports_;  // compile messages not shown yet
 };

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <optional>
 
-#include "../app/temp_folder.h"
+#include "game_fixture.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_viewer.h"
@@ -23,82 +23,7 @@ namespace {
 const std::string kSource = TARNWICK_SOURCE_DIR;
 const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
 
-// Time moves only when the test says so; a started timer waits to be fired.
-class FakeTimer final : public ClockTimer {
- public:
-  std::int64_t NowMilliseconds() override { return now; }
-  TimerId StartOneShot(int delay, int) override {
-    lastDelay = delay;
-    ++started;
-    return started;
-  }
-  std::int64_t now = 1000;
-  int lastDelay = 0;
-  TimerId started = 0;
-};
-
-class ScriptedDialogs final : public FrameDialogs {
- public:
-  SaveAnswer AskSaveChanges(const std::string& title) override {
-    asked.push_back(title);
-    return answer;
-  }
-  std::string AskOpenFile(bool loadListsOnly) override {
-    openAsked = loadListsOnly ? "lists" : "any";
-    return openWith;
-  }
-  std::string AskSaveFile(const std::string&) override { return saveTo; }
-  void Message(const std::string& text, const std::string& caption) override {
-    messages.push_back(caption + ": " + text);
-  }
-  bool AskRetry(const std::string&, const std::string&) override { return false; }
-  void About(const std::string& product, const std::string&) override { about = product; }
-
-  SaveAnswer answer = SaveAnswer::Cancel;
-  std::vector<std::string> asked;
-  std::string openWith, saveTo, openAsked, about;
-  std::vector<std::string> messages;
-};
-
-class RecordingHelp final : public HelpViewer {
- public:
-  void ShowTopic(std::string_view topic) override { shown.emplace_back(topic); }
-  void ShowIndex() override { shown.emplace_back("index"); }
-  void ShowSearch() override { shown.emplace_back("search"); }
-  std::vector<std::string> shown;
-};
-
-class GameControllerTest : public ::testing::Test {
- protected:
-  GameControllerTest() {
-    settings_ = AppSettings::Defaults(temp_.Path());
-    settings_.SndEffects = 0;
-  }
-
-  GameController& Game() {
-    if (!game_)
-      game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
-    return *game_;
-  }
-
-  // Lets the event loop run its idle passes until `done` or a generous bound.
-  template <typename F>
-  bool RunUntil(F done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-  }
-
-  testing::TempFolder temp_;
-  AppSettings settings_;
-  MainFrame frame_{"1.4.4"};
-  ScriptedDialogs dialogs_;
-  RecordingHelp help_;
-  FakeTimer timer_;
-  std::optional<GameController> game_;
-};
+class GameControllerTest : public testing::GameFixture {};
 
 TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOff) {
   Game();
@@ -141,7 +66,7 @@ TEST_F(GameControllerTest, AMatchStartsPausedAndTheClockWaitsOnItsTimerBetweenFr
   EXPECT_TRUE(pause->isEnabled());
   EXPECT_TRUE(pause->isChecked());
   EXPECT_EQ(frame_.PauseImage(), kPauseImagePaused);
-  EXPECT_EQ(frame_.SelectList().count(), 2);
+  EXPECT_EQ(frame_.SelectList().count(), 3);  // "[none]" and the two robots
   EXPECT_EQ(frame_.windowTitle().toStdString().find("Duel"), 0u);
 
   // Resumed, the clock steps on idle passes until a frame has to wait.
@@ -301,9 +226,9 @@ TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
     return names;
   };
   ASSERT_TRUE(Game().OpenFile(kDuel));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Rammer", "Turret"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Rammer 1.0", "Turret 1.0"}));
   ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/pair.ll"));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Crawler", "Dodger"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Crawler 1.0", "Dodger 1.0"}));
 }
 
 TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
