@@ -142,7 +142,11 @@ void ArenaWindow::Release() {
 }
 
 void ArenaWindow::Layout() {
-  const QSize port = viewport()->size();
+  // An image that fits the window without scroll bars gets none, whatever
+  // bars the window has at the moment.
+  const QSize whole = maximumViewportSize();
+  const bool fits = image_.width() <= whole.width() && image_.height() <= whole.height();
+  const QSize port = fits ? whole : viewport()->size();
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   // Big arenas scroll by a sixth of what lies outside the window.
