@@ -154,20 +154,20 @@ void ArenaWindow::Layout() {
     stepX_ = std::clamp((image_.width() - port.width()) / 6 + 1, kMinScrollStep, kMaxScrollStep);
   if (image_.height() > port.height())
     stepY_ = std::clamp((image_.height() - port.height()) / 6 + 1, kMinScrollStep, kMaxScrollStep);
-  {
-    const QSignalBlocker quietH(h), quietV(v);
-    h->setRange(0, std::max(0, image_.width() - port.width()));
-    v->setRange(0, std::max(0, image_.height() - port.height()));
-    h->setPageStep(std::max(1, port.width()));
-    v->setPageStep(std::max(1, port.height()));
-    h->setSingleStep(stepX_);
-    v->setSingleStep(stepY_);
-  }
+  // The bars show and hide themselves on their range; the view follows once.
+  laying_ = true;
+  h->setRange(0, std::max(0, image_.width() - port.width()));
+  v->setRange(0, std::max(0, image_.height() - port.height()));
+  h->setPageStep(std::max(1, port.width()));
+  v->setPageStep(std::max(1, port.height()));
+  h->setSingleStep(stepX_);
+  v->setSingleStep(stepY_);
+  laying_ = false;
   ViewFromBars();
 }
 
 void ArenaWindow::ViewFromBars() {
-  if (!IsSetUp()) return;
+  if (!IsSetUp() || laying_) return;
   const QSize port = viewport()->size();
   const int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
   view_ = {x, y, x + std::min(port.width(), image_.width()), y + std::min(port.height(), image_.height())};

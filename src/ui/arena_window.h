@@ -154,6 +154,7 @@ class ArenaWindow final : public QAbstractScrollArea {
   QPoint mouse_;
   std::array<QCursor, 16> zoneCursors_;
   bool tipShown_ = false;
+  bool laying_ = false;
 };
 
 }  // namespace tw
