@@ -21,17 +21,13 @@ namespace {
 class ArenaViewTest : public testing::GameFixture {
  protected:
   void Open(const std::string& list) {
-    frame_.resize(720, 560);
-    frame_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    ASSERT_TRUE(Game().OpenFile(testing::kFixtures + list));
+    ShowWindow(list);
     View().askYesNo = [this](const std::string& text, const std::string& caption) {
       questions.push_back(caption + ": " + text);
       return yes;
     };
   }
   ArenaView& View() { return Game().View(); }
-  ArenaWindow& Window() { return frame_.ArenaArea(); }
   QWidget* Port() { return Window().viewport(); }
   Robot* RobotNamed(const std::string& name) {
     for (Robot* r : Game().Doc().allRobots())
@@ -176,8 +172,7 @@ TEST_F(ArenaViewTest, EmptyArenaOffersTheGameMenuAndAnInspectHookEnablesItsEntri
 }
 
 TEST_F(ArenaViewTest, AFailedDisplaySetUpSaysAnimationErrorAndPlaysOnWithoutAnimation) {
-  frame_.resize(720, 560);
-  frame_.show();
+  ShowWindow();
   Window().SetPixelBudget(304 * 304 - 1);  // the duel's arena image is one pixel too many
   ASSERT_TRUE(Game().OpenFile(testing::kFixtures + "duel.ll"));
   ASSERT_EQ(dialogs_.messages.size(), 1u);

@@ -20,14 +20,10 @@ namespace {
 class ArenaWindowTest : public testing::GameFixture {
  protected:
   void OpenWide() {
-    frame_.resize(720, 560);
-    frame_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    ASSERT_TRUE(Game().OpenFile(testing::kFixtures + "wide.ll"));
+    ShowWindow("wide.ll");
     ASSERT_TRUE(Window().IsSetUp());
     ASSERT_EQ(Window().ImageSize(), QSize(1504, 1004));
   }
-  ArenaWindow& Window() { return frame_.ArenaArea(); }
   QWidget* Port() { return Window().viewport(); }
 
   void Wheel(int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -143,9 +139,7 @@ class PaintRecorder final : public QObject {
 TEST_F(ArenaWindowTest, EachTurnReachesTheWindowAsItsChangedRectanglesOnly) {
   settings_.SimSpeed = 17;
   settings_.PauseMatch = 0;
-  frame_.resize(720, 560);
-  frame_.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+  ShowWindow();
   PaintRecorder recorder;
   Port()->installEventFilter(&recorder);
   ASSERT_TRUE(Game().OpenFile(testing::kFixtures + "duel.ll"));

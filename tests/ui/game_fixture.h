@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../app/temp_folder.h"
+#include "ui/arena_window.h"
 #include "ui/frame_dialogs.h"
 #include "ui/game_controller.h"
 #include "ui/help_viewer.h"
@@ -80,6 +82,16 @@ class GameFixture : public ::testing::Test {
                     GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
     return *game_;
   }
+
+  // The window shown, 720 by 560, with the match of a fixture load list open
+  // (an empty name: no match).
+  void ShowWindow(const std::string& list = {}) {
+    frame_.resize(720, 560);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    if (!list.empty()) ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+  }
+  ArenaWindow& Window() { return frame_.ArenaArea(); }
 
   // Lets the event loop run its idle passes until `done` or a generous bound.
   template <typename F>

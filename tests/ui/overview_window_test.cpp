@@ -17,16 +17,12 @@ namespace {
 class OverviewWindowTest : public testing::GameFixture {
  protected:
   void Open(const std::string& list) {
-    frame_.resize(720, 560);
-    frame_.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    ASSERT_TRUE(Game().OpenFile(testing::kFixtures + list));
+    ShowWindow(list);
     ASSERT_TRUE(frame_.Run(cmd::ArenaOverview));
     overview_ = Game().View().Overview();
     ASSERT_NE(overview_, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(overview_));
   }
-  ArenaWindow& Window() { return frame_.ArenaArea(); }
   QPoint ViewCentre() {
     const PixelRect v = Window().View();
     return {(v.left + v.right) / 2, (v.top + v.bottom) / 2};
