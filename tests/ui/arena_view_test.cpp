@@ -142,6 +142,13 @@ TEST_F(ArenaViewTest, KillFromTheObjectMenuAsksFirstAndNoChangesNothing) {
   EXPECT_EQ(Game().Doc().arena().robot_count(), 1);
   EXPECT_EQ(Game().Doc().state().timeoutLeft, Game().Doc().state().rules.timeout);
   EXPECT_EQ(Window().ObjectAt(at), nullptr);
+
+  // Releasing Delete kills the selected robot the same way: the last one
+  // gone, the next game begins.
+  Game().SelectRobot(RobotNamed("Rammer"));
+  QTest::keyClick(&Window(), Qt::Key_Delete);
+  EXPECT_EQ(questions.back(), "Confirm Kill: Kill robot \"Rammer\"\n\nAre you sure?");
+  EXPECT_EQ(Game().Doc().state().game, 2);
 }
 
 TEST_F(ArenaViewTest, EmptyArenaOffersTheGameMenuAndAnInspectHookEnablesItsEntries) {
@@ -191,6 +198,14 @@ TEST_F(ArenaViewTest, AFailedDisplaySetUpSaysAnimationErrorAndPlaysOnWithoutAnim
   EXPECT_EQ(Game().Mode(), ViewMode::Arena);
   EXPECT_TRUE(Window().IsSetUp());
   EXPECT_EQ(dialogs_.messages.size(), 1u);
+
+  // Animation off again: the surfaces stay until the release timer runs out.
+  ASSERT_TRUE(frame_.Run(cmd::Animation));
+  EXPECT_TRUE(View().ReleaseTimer().isActive());
+  EXPECT_EQ(View().ReleaseTimer().interval(), kArenaReleaseMs);
+  EXPECT_TRUE(Window().IsSetUp());
+  ASSERT_TRUE(frame_.Run(cmd::Animation));
+  EXPECT_FALSE(View().ReleaseTimer().isActive());
 }
 
 TEST_F(ArenaViewTest, BestFitShowsTheWholeArenaWhenItFitsTheScreen) {

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "game_fixture.h"
@@ -119,6 +120,26 @@ TEST_F(ArenaWindowTest, AButtonHeldInAnEdgeZoneScrollsUntilReleased) {
   QTest::qWait(700);
   QTest::mouseRelease(Port(), Qt::MiddleButton, {}, middle);
   EXPECT_EQ(Window().View().left, stopped);
+}
+
+TEST_F(ArenaWindowTest, RestingTheMouseShowsARobotsTipOrScrollsAtAnEdge) {
+  OpenWide();
+  ArenaObject* robot = Game().Doc().allRobots()[0];
+  Window().CentreOn(robot->x(), robot->y());
+  const QRect at = Window().ObjectRectOnScreen(*robot);
+  ASSERT_FALSE(at.isEmpty());
+  QTest::mouseMove(Port(), at.center());
+  ASSERT_TRUE(RunUntil([] { return QToolTip::isVisible(); }, 5000));
+  EXPECT_EQ(QToolTip::text().toStdString(),
+            robot->Name() + " " + robot->Version() + " [" + std::to_string(robot->energy()) + "]");
+
+  // With hover scrolling on, resting in an edge zone keeps scrolling a pixel
+  // at a time; the tip goes.
+  Window().hoverScroll = true;
+  Window().ScrollBy(-100000, 0);
+  QTest::mouseMove(Port(), QPoint(Port()->width() - 3, Port()->height() / 2));
+  EXPECT_TRUE(RunUntil([] { return !QToolTip::isVisible(); }, 5000));
+  ASSERT_TRUE(RunUntil([&] { return Window().View().left >= 10; }, 10000));
 }
 
 // Counts the window's repaints and how much of it each covered.
