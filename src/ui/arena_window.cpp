@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <numbers>
 
 #include "arena/arena.h"
 #include "arena/arena_object.h"
@@ -55,7 +56,7 @@ QCursor ArrowCursor(double degrees) {
   p.setBrush(Qt::white);
   p.drawPath(arrow);
   p.end();
-  const double a = degrees * M_PI / 180;
+  const double a = degrees * std::numbers::pi / 180;
   return QCursor(pixmap, 16 + Round(13 * std::cos(a)), 16 + Round(13 * std::sin(a)));
 }
 
