@@ -20,6 +20,7 @@
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
 #include "ui/collected_errors.h"
+#include "ui/arena_view.h"
 #include "ui/command_table.h"
 #include "ui/dump_dialog.h"
 #include "ui/frame_dialogs.h"
@@ -67,6 +68,8 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   }
   clock_ = std::make_unique<SimulationClock>(*this, *timer, *this, ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
+  arenaView_ = std::make_unique<ArenaView>(frame_, settings_, *doc_, services_.dialogs, services_.store, dataFolder_);
+  if (services_.help) arenaView_->help = [this] { ShowHelp("welcome.htm"); };
 
   idle_.setInterval(0);
   connect(&idle_, &QTimer::timeout, this, [this] {
@@ -134,8 +137,12 @@ void GameController::AttachCommands() {
     Refresh();
   }, running);
   frame_.SetHandler(cmd::Exit, [this] { frame_.close(); });
+  // The menu commands act on the selected robot, or on the one shown last;
+  // the arena's context menu on the object under the mouse.
   frame_.SetHandler(cmd::Inspector, [this] { OpenInspector(SelectedRobotId()); }, has);
   frame_.SetHandler(cmd::FileDump, [this] { OpenDump(SelectedRobotId()); }, has);
+  arenaView_->inspect = [this](ArenaObject& object) { OpenInspector(&object, false); };
+  arenaView_->dump = [this](ArenaObject& object) { OpenDump(&object); };
   frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
   frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
   frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
@@ -173,6 +180,8 @@ void GameController::ShowHelp(const char* topic) { services_.help->ShowTopic(top
 bool GameController::OpenFile(const std::string& file) {
   if (!SaveModified()) return false;
   idle_.stop();
+  // The document may be emptied or replaced: the arena window lets go of it.
+  arenaView_->Detach();
   CollectedErrors errors(file);
   bool started = false;
   if (IsSavedMatchPath(file)) {
@@ -189,6 +198,8 @@ bool GameController::OpenFile(const std::string& file) {
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
+  } else {
+    arenaView_->MatchSetUp();  // whatever the document holds now
   }
   Refresh();
   return started;
@@ -295,6 +306,7 @@ void GameController::Reconfigure() {
   clock_->Configure(ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
   statistics_.CloseUnlessLoggingGames();
+  arenaView_->SettingsChanged();
   ChooseMode();
   Refresh();
 }
@@ -363,14 +375,28 @@ void GameController::TitleChanged(const std::string& title) {
 }
 
 void GameController::MatchStarted() {
+  arenaView_->MatchSetUp();
   clock_->MatchStarted();
   Refresh();
 }
 
 void GameController::NewGame() {
+  arenaView_->NewGame();
   ShowRobotReports();
   Refresh();
 }
+
+void GameController::DrawFrame(int framesLeft) {
+  arenaView_->DrawFrame(framesLeft, doc_->environment().animationSubSteps);
+}
+
+void GameController::ObjectRemoved(ArenaObject& object) { arenaView_->ObjectRemoved(object); }
+
+void GameController::GameClosed() { arenaView_->GameClosed(); }
+
+Robot* GameController::SelectedRobot() const { return arenaView_->SelectedRobot(); }
+
+void GameController::SelectRobot(Robot* robot) { arenaView_->Select(robot); }
 
 void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
   for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
@@ -385,6 +411,7 @@ void GameController::ShowRobotReports() {
 
 void GameController::MatchOver(bool, bool) {
   if (services_.helpCards) services_.helpCards->Show(HelpCard::MatchOver);
+  arenaView_->MatchOver();
   Refresh();
 }
 
@@ -410,21 +437,19 @@ void GameController::ChooseMode() {
       frame_.Page().ShowPage(StatusPageKind::AnimationOff);
       break;
     case ViewMode::Arena:
+      if (!arenaView_->Enter()) {
+        // The display could not be set up: the match goes on without animation.
+        AnimationOff();
+        return;
+      }
       break;
   }
+  if (mode_ != ViewMode::Arena) arenaView_->Leave();
   frame_.ShowArena(mode_ == ViewMode::Arena);
 }
 
 void GameController::Refresh() {
   ChooseMode();
-  std::vector<std::string> names;
-  for (const Robot* robot : doc_->allRobots()) names.push_back(robot->Name());
-  // The match reshuffles its robots each game; the list keeps one order.
-  std::sort(names.begin(), names.end());
-  if (names != robotNames_) {
-    robotNames_ = names;
-    frame_.SetRobotList(names);
-  }
   frame_.RefreshCommands();
   frame_.SetPauseState(GameRunning(), clock_->Paused());
 }
@@ -441,11 +466,8 @@ int GameController::RunModal(QDialog& dialog) {
 }
 
 int GameController::SelectedRobotId() const {
-  // Until the arena window keeps the selection, the select bar holds it.
-  const std::string name = frame_.SelectList().currentText().toStdString();
-  for (const Robot* robot : doc_->allRobots())
-    if (robot->Name() == name) return robot->id();
-  return -1;
+  const Robot* robot = SelectedRobot();
+  return robot ? robot->id() : -1;
 }
 
 Robot* GameController::RobotById(int id) const {

@@ -35,6 +35,7 @@ class QDialog;
 namespace tw {
 
 class ArenaObject;
+class ArenaView;
 class FrameDialogs;
 class HelpCardWindow;
 class HelpViewer;
@@ -101,6 +102,13 @@ class GameController final : public QObject,
   SimulationClock& Clock() { return *clock_; }
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
+  // The arena window's side of the match view: the selection (its
+  // selectionChanged signal tells who follows it), the inspect and dump hooks.
+  ArenaView& View() { return *arenaView_; }
+  // The selected robot of the match (null: none or not a robot), and
+  // selecting one as the select bar does.
+  Robot* SelectedRobot() const;
+  void SelectRobot(Robot* robot);
 
   // Runs a modal dialog with the match standing still: no idle pass steps it
   // until the dialog closes, however long it stays open.
@@ -126,6 +134,9 @@ class GameController final : public QObject,
   void TitleChanged(const std::string& title) override;
   void MatchStarted() override;
   void NewGame() override;
+  void DrawFrame(int framesLeft) override;
+  void ObjectRemoved(ArenaObject& object) override;
+  void GameClosed() override;
   void MatchOver(bool aborted, bool showPlaces) override;
   // ---- MatchDialogs ----
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
@@ -167,11 +178,11 @@ class GameController final : public QObject,
   std::unique_ptr<ClockTimer> ownTimer_;
   std::unique_ptr<MatchDoc> doc_;
   std::unique_ptr<SimulationClock> clock_;
+  std::unique_ptr<ArenaView> arenaView_;
   QTimer idle_;
   ViewMode mode_ = ViewMode::NoMatch;
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
-  std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
   int modal_ = 0;  // modal dialogs open
   MemorySettingsStore ownStore_;

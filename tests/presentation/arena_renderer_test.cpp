@@ -78,6 +78,25 @@ TEST_F(Renderer, IncrementalFramesDrawWhatAFullRepaintDraws) {
   EXPECT_TRUE(r->DirtyRects().empty());
 }
 
+// An object that leaves is forgotten at once, so that an object made later at
+// its address never inherits its drawable; its place is repainted next frame.
+TEST_F(Renderer, AForgottenObjectLosesItsDrawableAndItsPlaceIsRepainted) {
+  scene.AddRobot(40, 40, 30, 1);
+  Missile& m = scene.AddMissile(100, 60);
+  auto r = Make();
+  r->settings().animation = 1;
+  r->FullFrame(1);
+  ASSERT_NE(r->DrawableOf(&m), nullptr);
+  const PixelRect last = r->DrawableOf(&m)->rect();
+  scene.Remove(m);
+  r->Forget(m);
+  EXPECT_EQ(r->DrawableOf(&m), nullptr);
+  r->Frame(2);
+  const auto& dirty = r->DirtyRects();
+  EXPECT_NE(std::find(dirty.begin(), dirty.end(), last), dirty.end());
+  EXPECT_TRUE(testing::SameImage(Fresh(*r, 2), r->image()));
+}
+
 TEST_F(Renderer, FrontOfTheObjectListIsDrawnOnTop) {
   scene.AddRobot(60, 60, 0, 1, 0x0000FF);
   scene.AddRobot(70, 60, 0, 2, 0xFF0000);

@@ -70,7 +70,7 @@ TEST_F(GameControllerTest, AMatchStartsPausedAndTheClockWaitsOnItsTimerBetweenFr
   EXPECT_TRUE(pause->isEnabled());
   EXPECT_TRUE(pause->isChecked());
   EXPECT_EQ(frame_.PauseImage(), kPauseImagePaused);
-  EXPECT_EQ(frame_.SelectList().count(), 2);
+  EXPECT_EQ(frame_.SelectList().count(), 3);  // "[none]" and the two robots
   EXPECT_EQ(frame_.windowTitle().toStdString().find("Duel"), 0u);
 
   // Resumed, the clock steps on idle passes until a frame has to wait.
@@ -257,9 +257,9 @@ TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
     return names;
   };
   ASSERT_TRUE(Game().OpenFile(kDuel));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Rammer", "Turret"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Rammer 1.0", "Turret 1.0"}));
   ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/pair.ll"));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Crawler", "Dodger"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Crawler 1.0", "Dodger 1.0"}));
 }
 
 TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {

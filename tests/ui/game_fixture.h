@@ -1,12 +1,14 @@
 #pragma once
-// A game controller on a main window with scripted dialogs, a recording help
-// viewer, help cards, a timer that moves only when a test says so and an
-// in-memory settings store.
+// What the widget tests of the game share: a clock timer that moves only when
+// told, scripted answers to the window's questions, a help viewer that
+// records, help cards, an in-memory settings store, and a fixture with a main
+// window and its game controller on a temporary data folder.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "../app/temp_folder.h"
 #include "app/settings_store.h"
+#include "ui/arena_window.h"
 #include "ui/frame_dialogs.h"
 #include "ui/game_controller.h"
 #include "ui/help_cards.h"
@@ -24,6 +27,7 @@
 namespace tw::testing {
 
 inline const std::string kSource = TARNWICK_SOURCE_DIR;
+inline const std::string kFixtures = TARNWICK_SOURCE_DIR "/tests/ui/fixtures/";
 inline const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
 // The probe robot (a little of every kind of variable) against a sample robot.
 inline const std::string kProbe = kSource + "/tests/ui/fixtures/probe.ll";
@@ -101,6 +105,16 @@ class GameFixture : public ::testing::Test {
     ASSERT_EQ(Game().Doc().state().game, 1);
   }
 
+  // The window shown, 720 by 560, with the match of a fixture load list open
+  // (an empty name: no match).
+  void ShowWindow(const std::string& list = {}) {
+    frame_.resize(720, 560);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    if (!list.empty()) ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+  }
+  ArenaWindow& Window() { return frame_.ArenaArea(); }
+
   // Lets the event loop run its idle passes until `done` or a generous bound.
   template <typename F>
   bool RunUntil(F done, int ms = 60000) {
@@ -110,7 +124,7 @@ class GameFixture : public ::testing::Test {
     return done();
   }
 
-  testing::TempFolder temp_;
+  TempFolder temp_;
   AppSettings settings_;
   MainFrame frame_{"1.4.4"};
   ScriptedDialogs dialogs_;
