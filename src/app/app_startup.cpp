@@ -27,7 +27,10 @@ int RunWithSettings(const CommandLine& line, AppSettings& settings, SettingsStor
   ApplyCommandLine(line, settings);
   if (settings.LowPriority) context.lowerPriority();
 
-  if (!line.IsGiven(opt::t)) {
+  // The interactive preset wins over the tournament one: with both given and
+  // a display at hand, the match opens in the game's window.
+  const bool interactive = !line.IsGiven(opt::t) || (line.IsGiven(opt::i) && context.display && context.game);
+  if (interactive) {
     if (context.display && context.game) {
       if (ShutdownRequested()) return kExitSuccess;
       return context.game->Run({line.FileName(), settings, context.dataFolder, runningCopies, context.ui, &store});

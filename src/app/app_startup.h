@@ -6,8 +6,9 @@
 //      resets them), release the lock;
 //   3. with /? or a command-line error: the help box, and the run ends;
 //   4. lay the options over the settings; low priority when asked;
-//   5. a tournament run (/t FILE) plays its match headless; without /t the
-//      interactive game opens its main window when a display is there;
+//   5. a tournament run (/t FILE) plays its match headless; without /t, or
+//      with /i as well, the interactive game opens its main window when a
+//      display is there;
 //   6. under the settings lock: save the settings (the last running copy marks
 //      the store clean), count this copy out.
 // Every way out after step 2 (help, errors, the end of a match, SIGINT or

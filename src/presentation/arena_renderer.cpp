@@ -52,6 +52,7 @@ int EnergyLevel(int energy, int startEnergy, int levels) {
 ArenaRenderer::ArenaRenderer(RenderSettings settings, StyleManager& styles)
     : settings_(std::move(settings)), styles_(styles) {
   dirty_.reserve(256);
+  forgotten_.reserve(64);
 }
 
 ArenaRenderer::~ArenaRenderer() = default;
@@ -63,6 +64,7 @@ void ArenaRenderer::Attach(const Arena& arena, int startEnergy) {
   image_ = Surface(Round(arena.width() * scale_) + 4, Round(arena.height() * scale_) + 4);
   view_ = image_.Bounds();
   drawables_.clear();
+  forgotten_.clear();
   stretched_.reset();
   if (background_) LoadBackground();
 }
@@ -107,6 +109,13 @@ void ArenaRenderer::SetSelected(const ArenaObject* object) { selected_ = object;
 void ArenaRenderer::ResetGame() {
   for (auto& [object, entry] : drawables_)
     if (entry.drawable) entry.drawable->ResetGame();
+}
+
+void ArenaRenderer::Forget(const ArenaObject& object) {
+  auto it = drawables_.find(&object);
+  if (it == drawables_.end()) return;
+  if (it->second.drawable) forgotten_.push_back(it->second.drawable->rect());
+  drawables_.erase(it);
 }
 
 const Drawable* ArenaRenderer::DrawableOf(const ArenaObject* object) const {
@@ -178,6 +187,8 @@ void ArenaRenderer::FullFrame(int turn, int k, int n) { Paint(true, turn, k, n);
 void ArenaRenderer::Paint(bool full, int turn, int k, int n) {
   dirty_.clear();
   if (!arena_ || image_.Empty()) return;
+  dirty_.insert(dirty_.end(), forgotten_.begin(), forgotten_.end());
+  forgotten_.clear();
   ++generation_;
   FrameContext ctx;
   ctx.settings = &settings_;

@@ -66,6 +66,9 @@ class ArenaRenderer {
   void SetSelected(const ArenaObject* object);
   // A new game: sparks dropped, animation flags cleared, everything recomposed.
   void ResetGame();
+  // An object left the arena: its drawable goes now (a new object may soon
+  // live at its address) and its last rectangle is repainted next frame.
+  void Forget(const ArenaObject& object);
 
   // One frame at sub-step k of n of turn `turn`. Incremental: only what
   // changed is redrawn; full: everything in the view, frame included.
@@ -96,6 +99,7 @@ class ArenaRenderer {
   PixelRect view_;
   const ArenaObject* selected_ = nullptr;
   std::vector<PixelRect> dirty_;
+  std::vector<PixelRect> forgotten_;  // rectangles of objects gone since the last frame
   struct Entry {
     std::unique_ptr<Drawable> drawable;  // null: creation failed, never drawn
     std::uint32_t seen = 0;

@@ -17,6 +17,9 @@ class Drawable {
   virtual void Draw(Surface& target, const FrameContext& ctx) = 0;
   // A new game: per-game animation state cleared, the next frame recomposes.
   virtual void ResetGame() {}
+  // Draws the object composed as the arena shows it, centred in `rect` of
+  // `target` over what is there already (a preview); only robots draw.
+  virtual void DrawInto(const ArenaObject&, Surface&, const PixelRect&, const FrameContext&) {}
   // Whether a pixel lies inside the rectangle.
   bool HitTest(int x, int y) const { return rect_.Contains(x, y); }
   const PixelRect& rect() const { return rect_; }

@@ -27,25 +27,46 @@ OverviewLayout LayOutOverview(double arenaWidth, double arenaHeight, const Pixel
   return out;
 }
 
-bool OverviewRenderer::LoadImages() {
-  if (tried_) return loaded_;
-  tried_ = true;
+namespace {
+
+bool LoadMarkerImage(const char* name, Surface& out) {
+  std::optional<Surface> s = LoadImageUrl(std::string(kImageResourcePrefix) + name);
+  if (!s || s->width() != kMarker || s->height() != kMarker) return false;
+  out = std::move(*s);
+  return true;
+}
+
+}  // namespace
+
+bool OverviewRenderer::LoadMask() {
+  if (!maskTried_) {
+    maskTried_ = true;
+    maskLoaded_ = LoadMarkerImage("overviewmask.bmp", mask_);
+  }
+  return maskLoaded_;
+}
+
+bool OverviewRenderer::LoadShades() {
+  if (shadesLoaded_) return true;
+  // A failed load is not tried again at every paint.
+  if (shadesFailed_) return false;
   static constexpr const char* kShades[4] = {"overviewdark.bmp", "overviewbase.bmp", "overviewlight.bmp",
                                              "overviewlightest.bmp"};
-  auto load = [](const char* name, Surface& out) {
-    std::optional<Surface> s = LoadImageUrl(std::string(kImageResourcePrefix) + name);
-    if (!s || s->width() != kMarker || s->height() != kMarker) return false;
-    out = std::move(*s);
-    return true;
-  };
-  loaded_ = load("overviewmask.bmp", mask_);
-  for (int i = 0; loaded_ && i < 4; ++i) loaded_ = load(kShades[i], shades_[i]);
-  return loaded_;
+  shadesLoaded_ = true;
+  for (int i = 0; shadesLoaded_ && i < 4; ++i) shadesLoaded_ = LoadMarkerImage(kShades[i], shades_[i]);
+  shadesFailed_ = !shadesLoaded_;
+  if (!shadesLoaded_) ReleaseShades();
+  return shadesLoaded_;
+}
+
+void OverviewRenderer::ReleaseShades() {
+  for (Surface& shade : shades_) shade = Surface();
+  shadesLoaded_ = false;
 }
 
 const Surface* OverviewRenderer::Marker(std::uint32_t colour) {
   if (auto it = markers_.find(colour); it != markers_.end()) return &it->second;
-  if (!LoadImages()) return nullptr;
+  if (!LoadMask() || !LoadShades()) return nullptr;
   const std::uint32_t shades[4] = {Darken(colour, 0.15), colour, Lighten(colour, 0.35), Lighten(colour, 0.5)};
   Surface marker(kMarker, kMarker, kBlackPixel);
   // Each shade: its colour AND its mask (white where it goes), ORed in.

@@ -36,9 +36,15 @@ class OverviewRenderer {
   // The marker of a colour (COLORREF); null when the images cannot be loaded.
   const Surface* Marker(std::uint32_t colour);
 
+  // The four shade masks are loaded when a marker has to be built and may be
+  // let go once the markers in use are built; built markers stay.
+  bool ShadesLoaded() const { return shadesLoaded_; }
+  void ReleaseShades();
+
  private:
-  bool LoadImages();
-  bool tried_ = false, loaded_ = false;
+  bool LoadMask();
+  bool LoadShades();
+  bool maskTried_ = false, maskLoaded_ = false, shadesFailed_ = false, shadesLoaded_ = false;
   Surface mask_, shades_[4];
   std::map<std::uint32_t, Surface> markers_;
 };

@@ -1,5 +1,7 @@
 #include "presentation/resource_url.h"
 
+#include "app/game_data_folder.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,10 +77,6 @@ std::optional<std::string> AbsolutePath(std::string path) {
 std::mutex rootMutex;
 fs::path rootOverride;
 
-bool HoldsModules(const fs::path& dir) {
-  std::error_code ec;
-  return fs::is_directory(dir / std::string(kImageModule), ec) || fs::is_directory(dir / std::string(kExeModule), ec);
-}
 
 // A folder entry whose name matches `name` without regard to case.
 std::optional<fs::path> FindEntry(const fs::path& dir, std::string_view name, bool wantDirectory) {
@@ -205,14 +203,8 @@ fs::path ResourceRoot() {
     std::lock_guard lock(rootMutex);
     if (!rootOverride.empty()) return rootOverride;
   }
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const fs::path dir = exe.parent_path();
-    for (const fs::path& candidate : {dir / "resources", dir.parent_path() / "share" / "tarnwick" / "resources"})
-      if (HoldsModules(candidate)) return candidate;
-  }
-  return fs::path(TARNWICK_SOURCE_RESOURCES);
+  const fs::path data = GameDataFolder();
+  return data.empty() ? fs::path() : data / "resources";
 }
 
 void SetResourceRoot(const fs::path& root) {

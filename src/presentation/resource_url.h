@@ -65,7 +65,8 @@ bool LoadUrl(std::string_view url, ResourceConsumer& consumer);
 // The bytes of a URL; nothing as LoadUrl fails.
 std::optional<std::string> ReadUrl(std::string_view url);
 
-// The folder holding the module folders. SetResourceRoot overrides the search
+// The folder holding the module folders: resources/ in the game's data
+// folder (app/game_data_folder.h). SetResourceRoot overrides the search
 // (tests, tools); an empty path restores it.
 std::filesystem::path ResourceRoot();
 void SetResourceRoot(const std::filesystem::path& root);

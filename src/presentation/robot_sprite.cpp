@@ -128,6 +128,22 @@ void RobotSprite::Compose(const FrameContext& ctx) {
   forced_ = false;
 }
 
+void RobotSprite::DrawInto(const ArenaObject& object, Surface& target, const PixelRect& rect,
+                           const FrameContext& ctx) {
+  const auto& robot = static_cast<const Robot&>(object);
+  state_ = State{};
+  state_.body = HeadingFrame(robot.heading());
+  state_.gun = HeadingFrame(robot.gun_aim());
+  state_.radar = HeadingFrame(robot.radar_aim());
+  sparkCount_ = 0;
+  energyLevel_ = -1;
+  Compose(ctx);
+  forced_ = true;
+  const int x = rect.left + (rect.Width() - cell_size_) / 2;
+  const int y = rect.top + (rect.Height() - cell_size_) / 2;
+  target.CopyKeyed(cell_, cell_.Bounds(), x, y, kMagentaPixel);
+}
+
 void RobotSprite::Draw(Surface& target, const FrameContext& ctx) {
   if (recompose_) {
     Compose(ctx);

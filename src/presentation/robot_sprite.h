@@ -19,6 +19,8 @@ class RobotSprite final : public Drawable {
   void Collect(const ArenaObject& object, FrameContext& ctx) override;
   void Draw(Surface& target, const FrameContext& ctx) override;
   void ResetGame() override;
+  // At the robot's headings, without animation, energy bar, outline or sparks.
+  void DrawInto(const ArenaObject& object, Surface& target, const PixelRect& rect, const FrameContext& ctx) override;
 
   const Surface& cell() const { return cell_; }
   int sparkCount() const { return sparkCount_; }

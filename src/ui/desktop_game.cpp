@@ -4,11 +4,13 @@
 #include <QTimer>
 
 #include "app/app_startup.h"
+#include "app/game_data_folder.h"
 #include "app/shutdown_signals.h"
 #include "arena/app_version.h"
 #include "ui/frame_dialogs.h"
 #include "ui/frame_layout.h"
 #include "ui/game_controller.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
 #include "ui/sound_bank.h"
@@ -22,7 +24,7 @@ constexpr int kShutdownPollMs = 100;
 
 }  // namespace
 
-std::filesystem::path GameDataRoot() { return TARNWICK_SOURCE_DIR; }
+std::filesystem::path GameDataRoot() { return GameDataFolder(); }
 
 std::string VersionText() {
   return std::to_string(kAppVersionNumber / 1000) + "." + std::to_string(kAppVersionNumber / 100 % 10) + "." +
@@ -43,9 +45,10 @@ int DesktopGame::Run(const InteractiveRequest& request) {
   HelpWindow help(root / "docs");
   MainFrame frame(version);
   QtFrameDialogs dialogs(&frame);
+  HelpCardWindow cards(request.settings.HelpCards, &frame);
   GameController game(frame, request.settings, request.dataFolder,
-                      {.dialogs = dialogs, .sound = &sound, .help = &help, .version = version,
-                       .docsFolder = root / "docs", .store = request.store});
+                      {.dialogs = dialogs, .sound = &sound, .help = &help, .helpCards = &cards, .version = version,
+                       .docsFolder = root / "docs", .store = request.store, .runSheet = {}});
 
   const int offset = CascadeOffset(request.runningCopies);
   const std::filesystem::path layout = request.dataFolder / "screen.stt";
@@ -53,6 +56,7 @@ int DesktopGame::Run(const InteractiveRequest& request) {
   frame.closed = [&] {
     WriteFrameLayout(frame, layout, offset);
     help.close();
+    cards.close();
   };
   // SIGINT and SIGTERM close the window as the user would, without the save
   // question: a running match ends as aborted when the game goes.
@@ -65,9 +69,11 @@ int DesktopGame::Run(const InteractiveRequest& request) {
   });
   shutdownWatch.start(kShutdownPollMs);
   frame.show();
-  // Once the window shows: the title sound, then the file of the command line.
+  // Once the window shows: the title sound, the first help card, then the
+  // file of the command line.
   QTimer::singleShot(0, &frame, [&] {
     sound.PlayTitle();
+    cards.Show(HelpCard::Welcome);
     if (!request.file.empty()) game.OpenFile(request.file);
   });
   app.exec();

@@ -12,8 +12,8 @@
 
 namespace tw {
 
-// The folder holding resources/ and docs/: the source tree this build was
-// made from (the game does not install yet).
+// The folder holding resources/ and docs/, installed or in the source tree
+// (app/game_data_folder.h).
 std::filesystem::path GameDataRoot();
 
 // The version as the about box and the status pages show it ("1.4.4").

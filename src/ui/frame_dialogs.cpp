@@ -52,6 +52,17 @@ std::string QtFrameDialogs::AskSaveFile(const std::string& suggested) {
   return QFileDialog::getSaveFileName(parent_, "Save As", Q(suggested), "Saved Matches (*.mch)").toStdString();
 }
 
+std::string QtFrameDialogs::AskDataFile(const std::string& start) {
+  // The file need not exist yet (the dump creates it); its folder must.
+  QFileDialog dialog(parent_, "Select Data File", Q(start));
+  dialog.setNameFilters({"Log Files (*.txt)", "All Files (*.*)"});
+  dialog.setDefaultSuffix("txt");
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
 void QtFrameDialogs::Message(const std::string& text, const std::string& caption) {
   QMessageBox::warning(parent_, Q(caption), Q(text));
 }

@@ -23,6 +23,12 @@ class FrameDialogs {
   virtual bool AskRetry(const std::string& text, const std::string& caption) = 0;
   // The about box with its product line and copyright text.
   virtual void About(const std::string& productLine, const std::string& copyright) = 0;
+  // "Select Data File": the data dump's file, chosen starting from `start` (a
+  // folder or a file name); empty when cancelled or when nobody can be asked.
+  virtual std::string AskDataFile(const std::string& start) {
+    (void)start;
+    return {};
+  }
 };
 
 class QtFrameDialogs final : public FrameDialogs {
@@ -34,6 +40,7 @@ class QtFrameDialogs final : public FrameDialogs {
   void Message(const std::string& text, const std::string& caption) override;
   bool AskRetry(const std::string& text, const std::string& caption) override;
   void About(const std::string& productLine, const std::string& copyright) override;
+  std::string AskDataFile(const std::string& start) override;
 
  private:
   QWidget* parent_;

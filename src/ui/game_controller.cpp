@@ -2,22 +2,33 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QUrl>
 
 #include "app/log_settings.h"
 #include "app/process_priority.h"
 #include "app/sheet_settings.h"
 #include "app/match_environment_settings.h"
+#include "app/match_sheet_defaults.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
+#include "files/load_list_writer.h"
+#include "presentation/style_manager.h"
+#include "ui/match_setup_sheet.h"
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
+#include "ui/collected_errors.h"
+#include "ui/arena_view.h"
 #include "ui/command_table.h"
+#include "ui/dump_dialog.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
+#include "ui/inspector_window.h"
 #include "ui/main_frame.h"
 #include "ui/qt_clock_timer.h"
 #include "ui/recent_files.h"
@@ -30,20 +41,6 @@ namespace {
 // The system timer's finest period on Linux.
 constexpr int kMinPeriod = 1;
 constexpr const char* kRecentFileName = "recent.txt";
-
-// A file's messages, collected for one box.
-class CollectedErrors final : public CompileErrorSink {
- public:
-  explicit CollectedErrors(std::string path) : path_(std::move(path)) {}
-  const std::string& Text() const { return text_; }
-
- protected:
-  void Accept(ErrorRecord record) override { text_ += FormatDiagnostic(path_, record) + "\n"; }
-
- private:
-  std::string path_;
-  std::string text_;
-};
 
 }  // namespace
 
@@ -74,10 +71,12 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   }
   clock_ = std::make_unique<SimulationClock>(*this, *timer, *this, ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
+  arenaView_ = std::make_unique<ArenaView>(frame_, settings_, *doc_, services_.dialogs, services_.store, dataFolder_);
+  if (services_.help) arenaView_->help = [this] { ShowHelp("welcome.htm"); };
 
   idle_.setInterval(0);
   connect(&idle_, &QTimer::timeout, this, [this] {
-    if (!clock_->Idle()) idle_.stop();
+    if (modal_ > 0 || !clock_->Idle()) idle_.stop();
   });
 
   if (services_.sound) {
@@ -117,11 +116,7 @@ bool GameController::GameRunning() const { return doc_->state().game != 0; }
 void GameController::AttachCommands() {
   auto has = [this] { return HasMatch(); };
   auto running = [this] { return GameRunning(); };
-  frame_.SetHandler(cmd::NewMatch, [this] {
-    // Until the setup sheet exists, a new match comes from a load list.
-    const std::string file = services_.dialogs.AskOpenFile(true);
-    if (!file.empty()) OpenFile(file);
-  });
+  frame_.SetHandler(cmd::NewMatch, [this] { NewMatch(); });
   frame_.SetHandler(cmd::OpenMatch, [this] {
     const std::string file = services_.dialogs.AskOpenFile(false);
     if (!file.empty()) OpenFile(file);
@@ -145,6 +140,12 @@ void GameController::AttachCommands() {
     Refresh();
   }, running);
   frame_.SetHandler(cmd::Exit, [this] { frame_.close(); });
+  // The menu commands act on the selected robot, or on the one shown last;
+  // the arena's context menu on the object under the mouse.
+  frame_.SetHandler(cmd::Inspector, [this] { OpenInspector(SelectedRobotId()); }, has);
+  frame_.SetHandler(cmd::FileDump, [this] { OpenDump(SelectedRobotId()); }, has);
+  arenaView_->inspect = [this](ArenaObject& object) { OpenInspector(&object, false); };
+  arenaView_->dump = [this](ArenaObject& object) { OpenDump(&object); };
   frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
   frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
   frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
@@ -159,13 +160,17 @@ void GameController::AttachCommands() {
     frame_.SetHandler(cmd::HelpIndex, [this] { services_.help->ShowIndex(); });
     frame_.SetHandler(cmd::HelpSearch, [this] { services_.help->ShowSearch(); });
   }
-  if (services_.store) {
-    frame_.SetHandler(cmd::Settings, [this] {
-      if (auto effects = RunSettingsSheet(&frame_, settings_, *services_.store, services_.sound, dataFolder_))
-        ApplySettings(*effects);
-    });
-    frame_.SetHandler(cmd::StyleManager, [this] { RunStyleManager(&frame_); });
+  if (HelpCardWindow* cards = services_.helpCards) {
+    QAction* action = frame_.Action(cmd::HelpCards);
+    action->setChecked(cards->Enabled());
+    cards->switched = [action](bool on) { action->setChecked(on); };
+    frame_.SetHandler(cmd::HelpCards, [cards] { cards->Toggle(); });
   }
+  frame_.SetHandler(cmd::Settings, [this] {
+    if (auto effects = RunSettingsSheet(&frame_, settings_, Store(), services_.sound, dataFolder_))
+      ApplySettings(*effects);
+  });
+  frame_.SetHandler(cmd::StyleManager, [this] { RunStyleManager(&frame_); });
   frame_.SetHandler(cmd::About, [this] {
     if (services_.sound) services_.sound->PlayTitle();
     services_.dialogs.About("Tarnwick  " + services_.version, "Copyright (C) the Tarnwick developers");
@@ -183,6 +188,8 @@ void GameController::ShowHelp(const char* topic) { services_.help->ShowTopic(top
 bool GameController::OpenFile(const std::string& file) {
   if (!SaveModified()) return false;
   idle_.stop();
+  // The document may be emptied or replaced: the arena window lets go of it.
+  arenaView_->Detach();
   CollectedErrors errors(file);
   bool started = false;
   if (IsSavedMatchPath(file)) {
@@ -199,9 +206,41 @@ bool GameController::OpenFile(const std::string& file) {
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
+  } else {
+    arenaView_->MatchSetUp();  // whatever the document holds now
   }
   Refresh();
   return started;
+}
+
+bool GameController::NewMatch() {
+  StyleManager styles;
+  styles.Load(false, dataFolder_ / "styles");
+  const std::filesystem::path reload = dataFolder_ / "reload.ll";
+  MatchSetupSheet sheet({.values = LoadMatchSheetDefaults(Store()),
+                         .styles = std::move(styles),
+                         .size = GraphicSizeFromSetting(settings_.Resolution),
+                         .colours = doc_->environment().colours,
+                         .reloadList = reload,
+                         .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed()),
+                         .customColours = &settings_.CustomColors},
+                        &frame_);
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupSheet);
+  const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : RunModal(sheet) == QDialog::Accepted;
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupClosed);
+  if (!confirmed || !SaveModified()) return false;
+  SaveMatchSheetDefaults(Store(), sheet.Values());
+  CollectedErrors errors(reload.string());
+  SaveLoadList(reload, sheet.ReloadList(), errors);
+
+  idle_.stop();
+  const LoadListOpening opening = StartLoadListMatch(*doc_, sheet.MatchList(), errors);
+  if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
+  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
+  ShowRobotReports();
+  if (opening.started) path_.clear();
+  Refresh();
+  return opening.started;
 }
 
 bool GameController::Save() {
@@ -275,6 +314,7 @@ void GameController::Reconfigure() {
   clock_->Configure(ClockSettingsNow());
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
   statistics_.CloseUnlessLoggingGames();
+  arenaView_->SettingsChanged();
   ChooseMode();
   Refresh();
 }
@@ -339,7 +379,9 @@ void GameController::SpeedMoved(int speed) {
 // ---- The clock's host ------------------------------------------------------------
 
 void GameController::WakeUp() {
-  QMetaObject::invokeMethod(this, [this] { idle_.start(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, [this] {
+    if (modal_ == 0) idle_.start();
+  }, Qt::QueuedConnection);
 }
 
 void GameController::PauseChanged(bool paused) { frame_.SetPauseState(GameRunning(), paused); }
@@ -355,14 +397,28 @@ void GameController::TitleChanged(const std::string& title) {
 }
 
 void GameController::MatchStarted() {
+  arenaView_->MatchSetUp();
   clock_->MatchStarted();
   Refresh();
 }
 
 void GameController::NewGame() {
+  arenaView_->NewGame();
   ShowRobotReports();
   Refresh();
 }
+
+void GameController::DrawFrame(int framesLeft) {
+  arenaView_->DrawFrame(framesLeft, doc_->environment().animationSubSteps);
+}
+
+void GameController::ObjectRemoved(ArenaObject& object) { arenaView_->ObjectRemoved(object); }
+
+void GameController::GameClosed() { arenaView_->GameClosed(); }
+
+Robot* GameController::SelectedRobot() const { return arenaView_->SelectedRobot(); }
+
+void GameController::SelectRobot(Robot* robot) { arenaView_->Select(robot); }
 
 void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
   for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
@@ -375,7 +431,15 @@ void GameController::ShowRobotReports() {
   services_.dialogs.Message(text, "Robot Error");
 }
 
-void GameController::MatchOver(bool, bool) { Refresh(); }
+void GameController::MatchOver(bool, bool) {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::MatchOver);
+  arenaView_->MatchOver();
+  Refresh();
+}
+
+void GameController::ShowNewMatchHelp() {
+  if (services_.helpCards) services_.helpCards->Show(HelpCard::NewMatch);
+}
 
 void GameController::ChooseMode() {
   if (!HasMatch())
@@ -395,23 +459,80 @@ void GameController::ChooseMode() {
       frame_.Page().ShowPage(StatusPageKind::AnimationOff);
       break;
     case ViewMode::Arena:
+      if (!arenaView_->Enter()) {
+        // The display could not be set up: the match goes on without animation.
+        AnimationOff();
+        return;
+      }
       break;
   }
+  if (mode_ != ViewMode::Arena) arenaView_->Leave();
   frame_.ShowArena(mode_ == ViewMode::Arena);
 }
 
 void GameController::Refresh() {
   ChooseMode();
-  std::vector<std::string> names;
-  for (const Robot* robot : doc_->allRobots()) names.push_back(robot->Name());
-  // The match reshuffles its robots each game; the list keeps one order.
-  std::sort(names.begin(), names.end());
-  if (names != robotNames_) {
-    robotNames_ = names;
-    frame_.SetRobotList(names);
-  }
   frame_.RefreshCommands();
   frame_.SetPauseState(GameRunning(), clock_->Paused());
+}
+
+// ---- Inspector and data dump -----------------------------------------------------
+
+int GameController::RunModal(QDialog& dialog) {
+  ++modal_;
+  idle_.stop();
+  const int result = dialog.exec();
+  // A wake-up that came while the dialog was open was held back.
+  if (--modal_ == 0 && clock_->Running()) idle_.start();
+  return result;
+}
+
+int GameController::SelectedRobotId() const {
+  const Robot* robot = SelectedRobot();
+  return robot ? robot->id() : -1;
+}
+
+Robot* GameController::RobotById(int id) const {
+  for (Robot* robot : doc_->allRobots())
+    if (robot->id() == id) return robot;
+  return nullptr;
+}
+
+std::vector<Robot*> GameController::RobotsByName() const {
+  std::vector<Robot*> robots = doc_->allRobots();
+  std::sort(robots.begin(), robots.end(), [](const Robot* a, const Robot* b) { return a->Name() < b->Name(); });
+  return robots;
+}
+
+void GameController::OpenInspector(int robot) { OpenInspector(RobotById(robot), false); }
+
+void GameController::OpenDump(int robot) { OpenDump(RobotById(robot)); }
+
+void GameController::OpenInspector(ArenaObject* object, bool readOnly) {
+  InspectorServices services(Store());
+  services.fileDump = [this](ArenaObject& shown) { OpenDump(&shown); };
+  services.showError = [this](Robot&, const ErrorRecord& error, const std::string& header) {
+    // Until the robot error window exists, the error's texts go into a box.
+    services_.dialogs.Message(header + "\n\n" + std::to_string(error.Line()) + "  " + error.Title() + "  " +
+                                  std::string(error.SeverityName()) + "\n\n" + error.HelpText(),
+                              "Robot Error");
+  };
+  if (services_.help) services.help = [this] { ShowHelp("systemvariables.htm"); };
+  InspectorWindow inspector(RobotsByName(), object, readOnly, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Inspector);
+  RunModal(inspector);
+  Refresh();
+}
+
+void GameController::OpenDump(ArenaObject* object) {
+  DumpDialogServices services(Store(), dataFolder_, *this);
+  services.chooseFile = [this](const std::string& start) { return services_.dialogs.AskDataFile(start); };
+  if (services_.help) services.help = [this] { ShowHelp("welcome.htm"); };
+  DumpDialog dialog(DumpEntries(RobotsByName(), &doc_->arena(), object), object, std::move(services), &frame_);
+  if (services_.helpCards) services_.helpCards->ShowOnce(HelpCard::Dump);
+  if (RunModal(dialog) != QDialog::Accepted || dialog.Object() == nullptr) return;
+  const MatchState& state = doc_->state();
+  SaveDump(*dialog.Object(), dialog.Options(), {state.rules.name, state.game, state.rules.games}, *this);
 }
 
 // ---- Match dialogs ----------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/app_settings.h"
+#include "app/settings_store.h"
 #include "language/interpreter_settings.h"
 #include "match/clock_host.h"
 #include "match/match_dialogs.h"
@@ -29,11 +30,17 @@
 #include "match/statistics_log_listener.h"
 #include "match/step_source.h"
 
+class QDialog;
+
 namespace tw {
 
+class ArenaObject;
+class ArenaView;
 class FrameDialogs;
+class HelpCardWindow;
 class HelpViewer;
 class MainFrame;
+class MatchSetupSheet;
 class SettingsStore;
 class SoundBank;
 struct SettingsEffects;
@@ -45,10 +52,17 @@ struct GameServices {
   FrameDialogs& dialogs;
   SoundBank* sound = nullptr;     // null: silence
   HelpViewer* help = nullptr;     // null: the help commands stay disabled
+  HelpCardWindow* helpCards = nullptr;  // null: the help cards command stays disabled
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
-  std::string version{};  // shown in the about box
-  std::filesystem::path docsFolder{};  // the pages the web links open
-  SettingsStore* store = nullptr;    // null: the settings and style commands stay disabled
+  std::string version;  // shown in the about box
+  std::filesystem::path docsFolder;  // the pages the web links open
+  // Where dialogs keep their choices and placement and the new-match sheet
+  // its defaults; null: a store of the controller's own that lasts while it
+  // lives.
+  SettingsStore* store = nullptr;
+  // Runs the new-match sheet; true when it was confirmed. Empty: the sheet is
+  // shown modal. Tests fill the sheet here.
+  std::function<bool(MatchSetupSheet&)> runSheet;
 };
 
 class GameController final : public QObject,
@@ -64,6 +78,10 @@ class GameController final : public QObject,
   // Opens a load list or a saved match (after the save question); false when
   // no match could start or the question was cancelled.
   bool OpenFile(const std::string& file);
+  // The "New" command: the new-match sheet, then (confirmed, after the save
+  // question) its match; its values become the sheet's defaults and its
+  // robots go to reload.ll. False when cancelled or no match started.
+  bool NewMatch();
   bool Save();
   bool SaveAs();
   // The save question when the match has changed; false: cancelled.
@@ -93,6 +111,26 @@ class GameController final : public QObject,
   SimulationClock& Clock() { return *clock_; }
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
+  // The arena window's side of the match view: the selection (its
+  // selectionChanged signal tells who follows it), the inspect and dump hooks.
+  ArenaView& View() { return *arenaView_; }
+  // The selected robot of the match (null: none or not a robot), and
+  // selecting one as the select bar does.
+  Robot* SelectedRobot() const;
+  void SelectRobot(Robot* robot);
+
+  // Runs a modal dialog with the match standing still: no idle pass steps it
+  // until the dialog closes, however long it stays open.
+  int RunModal(QDialog& dialog);
+  // The inspector and the "Save Robot Data" dialog on the robot with that id
+  // (`_id`); -1 or an id not in the match: the inspector opens on the robot
+  // it showed last, the dialog on the one it dumped last.
+  void OpenInspector(int robot);
+  void OpenDump(int robot);
+  // The same on any object of the arena (none: as above); an inspector
+  // opened read-only changes nothing.
+  void OpenInspector(ArenaObject* object, bool readOnly);
+  void OpenDump(ArenaObject* object);
 
   // ---- StepSource ----
   StepStatus Step() override { return doc_->Step(); }
@@ -100,10 +138,14 @@ class GameController final : public QObject,
   void WakeUp() override;
   void PauseChanged(bool paused) override;
   void CloseMainWindow() override;
+  void ShowNewMatchHelp() override;
   // ---- MatchView ----
   void TitleChanged(const std::string& title) override;
   void MatchStarted() override;
   void NewGame() override;
+  void DrawFrame(int framesLeft) override;
+  void ObjectRemoved(ArenaObject& object) override;
+  void GameClosed() override;
   void MatchOver(bool aborted, bool showPlaces) override;
   // ---- MatchDialogs ----
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
@@ -127,6 +169,12 @@ class GameController final : public QObject,
   ClockSettings ClockSettingsNow() const;
   bool HasMatch() const;
   bool GameRunning() const;
+  // The robot the commands act on: the select bar's choice, -1 for none.
+  int SelectedRobotId() const;
+  Robot* RobotById(int id) const;
+  // The match's robots by name, as the dialogs list them.
+  std::vector<Robot*> RobotsByName() const;
+  SettingsStore& Store() { return services_.store ? *services_.store : ownStore_; }
 
   MainFrame& frame_;
   AppSettings& settings_;
@@ -139,12 +187,14 @@ class GameController final : public QObject,
   std::unique_ptr<ClockTimer> ownTimer_;
   std::unique_ptr<MatchDoc> doc_;
   std::unique_ptr<SimulationClock> clock_;
+  std::unique_ptr<ArenaView> arenaView_;
   QTimer idle_;
   ViewMode mode_ = ViewMode::NoMatch;
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
-  std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
+  int modal_ = 0;  // modal dialogs open
+  MemorySettingsStore ownStore_;
   std::string robotReports_;  // compile messages not shown yet
 };
 

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "match/speed_parameters.h"
+#include "ui/arena_window.h"
 #include "ui/command_table.h"
 
 namespace tw {
@@ -54,9 +55,7 @@ MainFrame::MainFrame(std::string version, QWidget* parent) : QMainWindow(parent)
 
   view_ = new QStackedWidget(this);
   page_ = new StatusPage(std::move(version), view_);
-  arena_ = new QLabel("The arena is shown here.", view_);
-  arena_->setAlignment(Qt::AlignCenter);
-  arena_->setObjectName("ArenaWindow");
+  arena_ = new ArenaWindow(view_);
   view_->addWidget(page_);
   view_->addWidget(arena_);
   setCentralWidget(view_);
@@ -151,6 +150,7 @@ void MainFrame::BuildBars() {
   select_->setMinimumContentsLength(18);
   select_->setStatusTip("Change the selected robot");
   select_->setToolTip("Selected Robot");
+  select_->setEnabled(false);  // until a match fills it
   selectBar_->addWidget(select_);
   selectBar_->addAction(actions_[cmd::LockSelect]);
   selectBar_->addAction(actions_[cmd::CenterSelect]);
@@ -217,7 +217,6 @@ void MainFrame::RefreshCommands() {
     const auto test = enabledTests_.find(id);
     action->setEnabled(test == enabledTests_.end() || test->second());
   }
-  select_->setEnabled(select_->count() > 0);
 }
 
 void MainFrame::SetPauseState(bool gameRunning, bool paused) {
@@ -251,12 +250,6 @@ void MainFrame::SetRecentFiles(const std::vector<std::string>& files) {
     item->setStatusTip("Open this document");
     connect(item, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
   }
-}
-
-void MainFrame::SetRobotList(const std::vector<std::string>& names) {
-  select_->clear();
-  for (const std::string& name : names) select_->addItem(QString::fromStdString(name));
-  select_->setEnabled(!names.empty());
 }
 
 void MainFrame::ShowArena(bool arena) { view_->setCurrentWidget(arena ? static_cast<QWidget*>(arena_) : page_); }

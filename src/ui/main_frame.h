@@ -25,6 +25,8 @@ class QToolBar;
 
 namespace tw {
 
+class ArenaWindow;
+
 inline constexpr int kPauseImagePaused = 6;
 inline constexpr int kPauseImageRunning = 7;
 inline constexpr int kMaxRecentFiles = 4;
@@ -52,7 +54,6 @@ class MainFrame final : public QMainWindow {
   void SetSpeed(int speed);  // moves the slider without reporting a change
   void SetAnimationChecked(bool on);
   void SetRecentFiles(const std::vector<std::string>& files);
-  void SetRobotList(const std::vector<std::string>& names);
 
   QSlider& SpeedSlider() { return *speed_; }
   QComboBox& SelectList() { return *select_; }
@@ -63,9 +64,10 @@ class MainFrame final : public QMainWindow {
   QToolBar& AnimationBar() { return *animationBar_; }
   QMenu* RecentMenu() { return recent_; }
   StatusPage& Page() { return *page_; }
-  // Shows the arena's place holder instead of the status page, or back.
+  // Shows the arena window instead of the status page, or back.
   void ShowArena(bool arena);
   bool ArenaShown() const;
+  ArenaWindow& ArenaArea() { return *arena_; }
 
   // Asked before the window closes; false keeps it open.
   std::function<bool()> canClose;
@@ -99,7 +101,7 @@ class MainFrame final : public QMainWindow {
   QMenu* recent_ = nullptr;
   QStackedWidget* view_ = nullptr;
   StatusPage* page_ = nullptr;
-  QLabel* arena_ = nullptr;
+  ArenaWindow* arena_ = nullptr;
   int pauseImage_ = kPauseImageRunning;
 };
 

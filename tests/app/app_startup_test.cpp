@@ -190,6 +190,13 @@ TEST_F(AppStartup, WithADisplayTheInteractiveGameRunsAndWhatItChangedIsSaved) {
   EXPECT_EQ(store.ReadDword("CleanShutdown", 7), 1u);
   EXPECT_EQ(store.ReadDword("SimSpeed", 0), 11u);
 
+  // /i wins over /t: the match opens in the game, under the interactive preset.
+  RecordingGame both;
+  EXPECT_EQ(Run({"duel.ll", "/t", "/i"}, true, &both), kExitSuccess);
+  EXPECT_EQ(both.file, "duel.ll");
+  EXPECT_EQ(both.speed, 8);
+  EXPECT_EQ(runner_.file, std::nullopt);
+
   // No display: the game is not tried; /t still plays headless with a game at hand.
   RecordingGame unused;
   ui_ = RecordingUi();

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "../app/temp_folder.h"
-#include "../arena/match_fixture.h"
 #include "../language/small_stack.h"
 #include "arena/missile.h"
 #include "arena/pickup.h"
+#include "dumped_robot.h"
 #include "recording_dialogs.h"
 
 namespace tw::testing {
@@ -18,29 +18,8 @@ namespace {
 constexpr const char* kTime = "Tue Dec 15 05:00:00 2026";
 const DumpMatchInfo kCup{"Cup", 2, 3};
 
-// The robot of tests/match/fixtures/dumped.prg after its init section ran:
-// plain and structured user variables, a stored variable, two printed lines
-// and one run-time warning. Two robots in the match.
-class RobotDump : public MatchFixture {
+class RobotDump : public DumpedRobotFixture {
  protected:
-  Robot& Dumped() {
-    auto owned = std::make_unique<Robot>();
-    Robot& robot = *owned;
-    robots.push_back(std::move(owned));
-    robot.set_id(1);
-    robot.set_match(&match);
-    robot.SetRunEnvironment(dialogs, settings);
-    CollectingErrorSink sink;
-    EXPECT_TRUE(robot.LoadProgramFile(std::string(TARNWICK_SOURCE_DIR) + "/tests/match/fixtures/dumped.prg", sink));
-    arena.AddBack(&robot);
-    robot.SetPosition(300, 200);
-    robot.SetAllHeadings(0);
-    robot.PrepareGame();
-    robot.stats().ResetMatch(2);
-    TurnOf(robot);
-    return robot;
-  }
-
   static DumpOptions Only(bool sys, bool stats, bool delimited) {
     DumpOptions o;
     o.systemVariables = sys;

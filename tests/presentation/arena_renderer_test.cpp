@@ -78,6 +78,25 @@ TEST_F(Renderer, IncrementalFramesDrawWhatAFullRepaintDraws) {
   EXPECT_TRUE(r->DirtyRects().empty());
 }
 
+// An object that leaves is forgotten at once, so that an object made later at
+// its address never inherits its drawable; its place is repainted next frame.
+TEST_F(Renderer, AForgottenObjectLosesItsDrawableAndItsPlaceIsRepainted) {
+  scene.AddRobot(40, 40, 30, 1);
+  Missile& m = scene.AddMissile(100, 60);
+  auto r = Make();
+  r->settings().animation = 1;
+  r->FullFrame(1);
+  ASSERT_NE(r->DrawableOf(&m), nullptr);
+  const PixelRect last = r->DrawableOf(&m)->rect();
+  scene.Remove(m);
+  r->Forget(m);
+  EXPECT_EQ(r->DrawableOf(&m), nullptr);
+  r->Frame(2);
+  const auto& dirty = r->DirtyRects();
+  EXPECT_NE(std::find(dirty.begin(), dirty.end(), last), dirty.end());
+  EXPECT_TRUE(testing::SameImage(Fresh(*r, 2), r->image()));
+}
+
 TEST_F(Renderer, FrontOfTheObjectListIsDrawnOnTop) {
   scene.AddRobot(60, 60, 0, 1, 0x0000FF);
   scene.AddRobot(70, 60, 0, 2, 0xFF0000);
@@ -197,6 +216,71 @@ TEST_F(Renderer, BackgroundTilesForAnyPlacementButCentreAndStretch) {
             "The background image you selected in not valid:\n\n   /no/such/image.png\n\nNo background image will be "
             "displayed.");
   EXPECT_FALSE(r->settings().backgroundEnabled);
+}
+
+// A 2×2 image (red, green / blue, magenta) centred or stretched over the
+// 164×124 medium arena image; magenta is the mask colour unless the mask is off.
+TEST_F(Renderer, BackgroundCentredOrStretchedShowsTheColourThroughTheMask) {
+  Surface quad(2, 2, Rgb(200, 0, 0));
+  quad.Set(1, 0, Rgb(0, 200, 0));
+  quad.Set(0, 1, Rgb(0, 0, 200));
+  quad.Set(1, 1, Rgb(255, 0, 255));
+  const std::filesystem::path file = testing::TestResourceRoot() / "quad.png";
+  ASSERT_TRUE(testing::WriteImage(file, quad));
+  const std::uint32_t colourRef = 0x00906030;
+  const Pixel colour = PixelFromColourRef(colourRef);
+  const Pixel red = Rgb(200, 0, 0), green = Rgb(0, 200, 0), blue = Rgb(0, 0, 200), magenta = Rgb(255, 0, 255);
+  auto renderer = [&](int position, std::int64_t mask) {
+    auto r = Make();
+    r->settings().backgroundEnabled = true;
+    r->settings().backgroundFile = file.string();
+    r->settings().backgroundPosition = position;
+    r->settings().backgroundColour = colourRef;
+    r->settings().backgroundMask = mask;
+    r->settings().animation = 1;  // no per-turn toggles: a fresh renderer shows the same state
+    EXPECT_FALSE(r->LoadBackground());
+    return r;
+  };
+  struct Probe {
+    int x, y;
+    Pixel want;
+  };
+  struct Case {
+    int position;
+    std::int64_t mask;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      // Stretched: each image pixel covers a quarter of the whole image
+      // (nearest pixel: columns 0..81 and rows 0..61 come from the first).
+      {2, 0xFF00FF, {{3, 3, red}, {81, 3, red}, {82, 3, green}, {160, 3, green}, {3, 61, red}, {3, 62, blue},
+                     {81, 120, blue}, {82, 62, colour}, {160, 120, colour}}},
+      {2, -1, {{82, 62, magenta}, {160, 120, magenta}, {3, 3, red}}},
+      // Centred: the image at (81, 61), the colour all round it.
+      {1, 0xFF00FF, {{81, 61, red}, {82, 61, green}, {81, 62, blue}, {82, 62, colour}, {80, 61, colour},
+                     {83, 62, colour}, {81, 60, colour}, {81, 63, colour}, {3, 3, colour}}},
+      {1, -1, {{82, 62, magenta}, {80, 61, colour}}},
+  };
+  for (const Case& c : cases) {
+    auto r = renderer(c.position, c.mask);
+    r->FullFrame(1);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(r->image().At(p.x, p.y), p.want) << "position " << c.position << " mask " << c.mask << " at " << p.x
+                                                  << "," << p.y;
+  }
+
+  // A robot moving over the stretched image: each incremental frame shows
+  // what a fresh full repaint shows.
+  Robot& a = scene.AddRobot(40, 40, 30, 1);
+  auto r = renderer(2, 0xFF00FF);
+  r->FullFrame(1);
+  for (int turn = 2; turn < 12; ++turn) {
+    a.SetPosition(40 + 6 * turn, 40 + 3 * turn);
+    r->Frame(turn);
+    auto fresh = renderer(2, 0xFF00FF);
+    fresh->FullFrame(turn);
+    ASSERT_TRUE(testing::SameImage(fresh->image(), r->image())) << "turn " << turn;
+  }
 }
 
 // A robot that has moved this turn from `from` by `displacement` along x.

@@ -43,5 +43,23 @@ TEST(OverviewImage, MarksLivingRobotsInsideTheMapAndTheVisiblePart) {
   EXPECT_EQ(greyColumns, 5);
 }
 
+TEST(OverviewImage, ShadeMasksComeBackWhenANewMarkerNeedsThemAndBuiltMarkersStay) {
+  OverviewRenderer overview;
+  EXPECT_FALSE(overview.ShadesLoaded());
+  const Surface* blue = overview.Marker(0x0000FF);
+  ASSERT_NE(blue, nullptr);
+  EXPECT_TRUE(overview.ShadesLoaded());
+  const Surface built = *blue;
+  overview.ReleaseShades();
+  EXPECT_FALSE(overview.ShadesLoaded());
+  ASSERT_NE(overview.Marker(0x0000FF), nullptr);
+  EXPECT_TRUE(testing::SameImage(*overview.Marker(0x0000FF), built));
+  EXPECT_FALSE(overview.ShadesLoaded());  // a built marker needs no masks
+  const Surface* red = overview.Marker(0xFF0000);
+  ASSERT_NE(red, nullptr);
+  EXPECT_TRUE(overview.ShadesLoaded());
+  EXPECT_FALSE(testing::SameImage(*red, built));
+}
+
 }  // namespace
 }  // namespace tw

@@ -187,7 +187,8 @@ TEST(ArtGenerator, ReproducesTheCommittedFilesByteForByte) {
   const fs::path out = fs::temp_directory_path() / ("tarnwick-art-" + std::to_string(::getpid()));
   fs::remove_all(out);
   const std::string command = std::string("'") + TARNWICK_ART_GENERATOR + "' '" + (out / "art").string() +
-                              "' --contact-sheet '" + (out / "contact-sheet.png").string() + "'";
+                              "' --contact-sheet '" + (out / "contact-sheet.png").string() + "' --icons '" +
+                              (out / "icons").string() + "'";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
   EXPECT_EQ(FileNames(out / "art"), FileNames(kCommitted));
@@ -197,6 +198,16 @@ TEST(ArtGenerator, ReproducesTheCommittedFilesByteForByte) {
   EXPECT_TRUE(ReadFile(out / "contact-sheet.png") ==
               ReadFile(fs::path(TARNWICK_SOURCE_DIR) / "tools" / "art-generator" / "contact-sheet.png"))
       << "the contact sheet differs from the committed one";
+  // The desktop icons, one per size of the icon theme.
+  const fs::path icons = fs::path(TARNWICK_SOURCE_DIR) / "desktop" / "icons" / "hicolor";
+  std::set<std::string> written, committed;
+  for (const auto& entry : fs::recursive_directory_iterator(out / "icons"))
+    if (entry.is_regular_file()) written.insert(fs::relative(entry.path(), out / "icons").string());
+  for (const auto& entry : fs::recursive_directory_iterator(icons))
+    if (entry.is_regular_file()) committed.insert(fs::relative(entry.path(), icons).string());
+  EXPECT_EQ(written, committed);
+  for (const std::string& icon : written)
+    EXPECT_TRUE(ReadFile(out / "icons" / icon) == ReadFile(icons / icon)) << icon << " differs from the committed icon";
   fs::remove_all(out);
 }
 

@@ -6,115 +6,44 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 #include <fstream>
-#include <optional>
 
-#include "../app/temp_folder.h"
+#include "game_fixture.h"
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
+#include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
+#include "ui/match_setup_sheet.h"
 
 namespace tw {
 namespace {
 
-const std::string kSource = TARNWICK_SOURCE_DIR;
-const std::string kDuel = kSource + "/tests/ui/fixtures/duel.ll";
+using testing::GameFixture;
+using testing::kDuel;
+using testing::kSource;
 
-// Time moves only when the test says so; a started timer waits to be fired.
-class FakeTimer final : public ClockTimer {
- public:
-  std::int64_t NowMilliseconds() override { return now; }
-  TimerId StartOneShot(int delay, int) override {
-    lastDelay = delay;
-    ++started;
-    return started;
-  }
-  std::int64_t now = 1000;
-  int lastDelay = 0;
-  TimerId started = 0;
-};
-
-class ScriptedDialogs final : public FrameDialogs {
- public:
-  SaveAnswer AskSaveChanges(const std::string& title) override {
-    asked.push_back(title);
-    return answer;
-  }
-  std::string AskOpenFile(bool loadListsOnly) override {
-    openAsked = loadListsOnly ? "lists" : "any";
-    return openWith;
-  }
-  std::string AskSaveFile(const std::string&) override { return saveTo; }
-  void Message(const std::string& text, const std::string& caption) override {
-    messages.push_back(caption + ": " + text);
-  }
-  bool AskRetry(const std::string&, const std::string&) override { return false; }
-  void About(const std::string& product, const std::string&) override { about = product; }
-
-  SaveAnswer answer = SaveAnswer::Cancel;
-  std::vector<std::string> asked;
-  std::string openWith, saveTo, openAsked, about;
-  std::vector<std::string> messages;
-};
-
-class RecordingHelp final : public HelpViewer {
- public:
-  void ShowTopic(std::string_view topic) override { shown.emplace_back(topic); }
-  void ShowIndex() override { shown.emplace_back("index"); }
-  void ShowSearch() override { shown.emplace_back("search"); }
-  std::vector<std::string> shown;
-};
-
-class GameControllerTest : public ::testing::Test {
- protected:
-  GameControllerTest() {
-    settings_ = AppSettings::Defaults(temp_.Path());
-    settings_.SndEffects = 0;
-  }
-
-  GameController& Game() {
-    if (!game_)
-      game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
-    return *game_;
-  }
-
-  // Lets the event loop run its idle passes until `done` or a generous bound.
-  template <typename F>
-  bool RunUntil(F done, int ms = 60000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-  }
-
-  testing::TempFolder temp_;
-  AppSettings settings_;
-  MainFrame frame_{"1.4.4"};
-  ScriptedDialogs dialogs_;
-  RecordingHelp help_;
-  FakeTimer timer_;
-  std::optional<GameController> game_;
-};
+class GameControllerTest : public GameFixture {};
 
 TEST_F(GameControllerTest, WithoutAMatchTheWelcomePageShowsAndMatchCommandsAreOff) {
   Game();
   EXPECT_EQ(Game().Mode(), ViewMode::NoMatch);
   EXPECT_EQ(frame_.Page().Kind(), StatusPageKind::NoMatch);
-  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame})
+  for (int id : {cmd::SaveMatch, cmd::SaveMatchAs, cmd::EndMatch, cmd::EndGame, cmd::PauseGame, cmd::Inspector,
+                 cmd::FileDump})
     EXPECT_FALSE(frame_.Action(id)->isEnabled()) << id;
   for (int id : {cmd::NewMatch, cmd::OpenMatch, cmd::Exit, cmd::About, cmd::HelpContents})
     EXPECT_TRUE(frame_.Action(id)->isEnabled()) << id;
 
   // The page's links are commands: Open Match asks for any match file, New
-  // Match (until the setup sheet) for a load list.
+  // Match opens the new-match sheet.
   emit frame_.Page().anchorClicked(QUrl("command:57601"));
   EXPECT_EQ(dialogs_.openAsked, "any");
   emit frame_.Page().anchorClicked(QUrl("command:57600"));
-  EXPECT_EQ(dialogs_.openAsked, "lists");
+  EXPECT_EQ(sheetsOpened_, 1);
 }
 
 TEST_F(GameControllerTest, HelpTopicsAndTheAboutBoxAreReached) {
@@ -141,7 +70,7 @@ TEST_F(GameControllerTest, AMatchStartsPausedAndTheClockWaitsOnItsTimerBetweenFr
   EXPECT_TRUE(pause->isEnabled());
   EXPECT_TRUE(pause->isChecked());
   EXPECT_EQ(frame_.PauseImage(), kPauseImagePaused);
-  EXPECT_EQ(frame_.SelectList().count(), 2);
+  EXPECT_EQ(frame_.SelectList().count(), 3);  // "[none]" and the two robots
   EXPECT_EQ(frame_.windowTitle().toStdString().find("Duel"), 0u);
 
   // Resumed, the clock steps on idle passes until a frame has to wait.
@@ -239,6 +168,33 @@ TEST_F(GameControllerTest, QuitAfterMatchClosesTheWindowWhenTheMatchEnds) {
   EXPECT_TRUE(dialogs_.asked.empty());  // a finished match needs no saving
 }
 
+// The command switches the cards; a match that starts and one that ends
+// bring up their cards.
+TEST_F(GameControllerTest, HelpCardsFollowTheMatchAndTheCommandSwitchesThem) {
+  settings_.HelpCards = 0;
+  settings_.PauseMatch = 0;
+  settings_.SimSpeed = 17;
+  QAction* command = frame_.Action(cmd::HelpCards);
+  Game();
+  EXPECT_FALSE(command->isChecked());
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  EXPECT_EQ(cards_.Current(), HelpCard::NewMatch);
+  EXPECT_FALSE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 1);
+  EXPECT_TRUE(command->isChecked());
+  EXPECT_TRUE(cards_.isVisible());
+  ASSERT_TRUE(RunUntil([&] { return Game().Mode() == ViewMode::MatchFinished; }));
+  EXPECT_EQ(cards_.Current(), HelpCard::MatchOver);
+  EXPECT_TRUE(cards_.isVisible());
+
+  ASSERT_TRUE(frame_.Run(cmd::HelpCards));
+  EXPECT_EQ(settings_.HelpCards, 0);
+  EXPECT_FALSE(command->isChecked());
+  EXPECT_FALSE(cards_.isVisible());
+}
+
 TEST_F(GameControllerTest, PauseGameStopsAtEachNewGame) {
   settings_.PauseMatch = 0;
   settings_.PauseGame = 1;
@@ -301,9 +257,9 @@ TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
     return names;
   };
   ASSERT_TRUE(Game().OpenFile(kDuel));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Rammer", "Turret"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Rammer 1.0", "Turret 1.0"}));
   ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/pair.ll"));
-  EXPECT_EQ(listed(), (std::vector<std::string>{"Crawler", "Dodger"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"[none]", "Crawler 1.0", "Dodger 1.0"}));
 }
 
 TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
@@ -319,6 +275,60 @@ TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
   ASSERT_TRUE(frame_.Run(cmd::RestartMatch));
   EXPECT_EQ(Game().Doc().state().game, 1);
   EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+// Confirmed, the sheet starts its match with its robots where it put them,
+// stores its values as the next defaults and keeps the robots in reload.ll;
+// cancelled, nothing of that happens.
+TEST_F(GameControllerTest, TheNewMatchSheetStartsItsMatchAndStoresItsDefaultsOnlyWhenConfirmed) {
+  const std::string robots = kSource + "/examples/robots/";
+  bool confirm = false;
+  fillSheet_ = [&](MatchSetupSheet& sheet) {
+    sheet.AddFiles({robots + "scout.prg", robots + "gunner.prg"});
+    const std::pair<double, double> places[] = {{60, 80}, {250.5, 300}};
+    for (int i = 0; i < 2; ++i) {
+      sheet.SelectRobots({i});
+      sheet.Find<QLineEdit>("xPosition")->setText(QString::number(places[i].first));
+      emit sheet.Find<QLineEdit>("xPosition")->editingFinished();
+      sheet.Find<QLineEdit>("yPosition")->setText(QString::number(places[i].second));
+      emit sheet.Find<QLineEdit>("yPosition")->editingFinished();
+    }
+    EXPECT_EQ(cards_.Current(), HelpCard::SetupSheet);
+    sheet.Find<QLineEdit>("games")->setText("3");
+    sheet.Find<QLineEdit>("matchName")->setText("Sheet duel");
+    if (!confirm) return false;
+    sheet.accept();
+    return sheet.result() == QDialog::Accepted;
+  };
+  EXPECT_FALSE(Game().NewMatch());
+  EXPECT_EQ(cards_.Current(), HelpCard::SetupClosed);
+  EXPECT_EQ(LoadMatchSheetDefaults(store_).Games, 10u);
+  EXPECT_FALSE(std::filesystem::exists(temp_ / "reload.ll"));
+  EXPECT_TRUE(Game().Doc().allRobots().empty());
+
+  confirm = true;
+  ASSERT_TRUE(frame_.Run(cmd::NewMatch));
+  EXPECT_EQ(sheetsOpened_, 2);
+  EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+  MatchDoc& doc = Game().Doc();
+  EXPECT_EQ(doc.state().game, 1);
+  EXPECT_EQ(doc.state().rules.games, 3);
+  EXPECT_EQ(doc.state().rules.name, "Sheet duel");
+  ASSERT_EQ(doc.allRobots().size(), 2u);
+  std::map<std::string, std::pair<double, double>> placed;
+  for (const Robot* r : doc.allRobots()) placed[std::filesystem::path(r->FilePath()).filename()] = {r->x(), r->y()};
+  EXPECT_EQ(placed["scout.prg"], (std::pair<double, double>{60, 80}));
+  EXPECT_EQ(placed["gunner.prg"], (std::pair<double, double>{250.5, 300}));
+  const MatchSheetDefaults stored = LoadMatchSheetDefaults(store_);
+  EXPECT_EQ(stored.Games, 3u);
+  EXPECT_EQ(stored.MatchName, "Sheet duel");
+  EXPECT_NE(testing::ReadWholeFile(temp_ / "reload.ll").find("gunner.prg"), std::string::npos);
 }
 
 }  // namespace

@@ -97,6 +97,15 @@ std::string EncodePng(const Image& image) {
   return PngFile(image.width, image.height, 2, {}, FilterRows(raw, image.width * 3, image.height, 3));
 }
 
+std::string EncodeKeyedRgbaPng(const Image& image, Rgb clear) {
+  std::vector<std::uint8_t> raw;
+  raw.reserve(image.pixels.size() * 4);
+  for (const Rgb c : image.pixels)
+    raw.insert(raw.end(), {c == clear ? std::uint8_t{0} : c.r, c == clear ? std::uint8_t{0} : c.g,
+                           c == clear ? std::uint8_t{0} : c.b, c == clear ? std::uint8_t{0} : std::uint8_t{255}});
+  return PngFile(image.width, image.height, 6, {}, FilterRows(raw, image.width * 4, image.height, 4));
+}
+
 std::string EncodeIndexedPng(int width, int height, const std::vector<Rgb>& palette,
                              const std::vector<std::uint8_t>& indices) {
   std::string table;

@@ -19,6 +19,10 @@ std::string EncodePng(const Image& image);
 std::string EncodeIndexedPng(int width, int height, const std::vector<Rgb>& palette,
                              const std::vector<std::uint8_t>& indices);
 
+// An 8-bit RGBA PNG (colour type 6): pixels of colour `clear` are fully
+// transparent, all others opaque.
+std::string EncodeKeyedRgbaPng(const Image& image, Rgb clear);
+
 // A 24-bit uncompressed BMP with the usual 40-byte header, bottom row first.
 std::string EncodeBmp(const Image& image);
 
