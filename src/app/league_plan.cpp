@@ -19,16 +19,18 @@ std::optional<LeaguePlan> LeaguePlan::Make(std::vector<LeagueRobot> robots, cons
   LeaguePlan plan;
   plan.league_ = settings;
   plan.robots_ = std::move(robots);
-  // The combinations in lexicographic order, counted as they come so that a
-  // league too large is refused before it fills memory.
-  const std::int64_t perGroupLimit = kMaxLeagueMatches / settings.rounds;
+  // C(n, k) groups, counted as C(n-k+i, i) for i = 1..k, each step exact,
+  // so that a league too large is refused before it fills memory.
+  std::int64_t groups = 1;
+  for (int i = 1; i <= k && groups * settings.rounds <= kMaxLeagueMatches; ++i) groups = groups * (n - k + i) / i;
+  if (groups * settings.rounds > kMaxLeagueMatches) {
+    why = "more than " + std::to_string(kMaxLeagueMatches) + " matches";
+    return std::nullopt;
+  }
+  // The combinations in lexicographic order.
   std::vector<int> group(k);
   for (int i = 0; i < k; ++i) group[i] = i;
   for (;;) {
-    if (static_cast<std::int64_t>(plan.groups_.size()) >= perGroupLimit) {
-      why = "more than " + std::to_string(kMaxLeagueMatches) + " matches";
-      return std::nullopt;
-    }
     plan.groups_.push_back(group);
     int i = k - 1;
     while (i >= 0 && group[i] == n - k + i) --i;
