@@ -92,7 +92,21 @@ class Words {
   std::size_t next_ = 0;
 };
 
-bool ReadHeader(Words& words, std::string_view tag, std::string& why) {
+// The words every line begins with, written and read as mirrors:
+//   TAG VERSION INDEX TOTAL LEAGUESEED [MATCHSEED] GAMES SIZE ROUNDS
+// (the match seed in job lines only).
+std::string WriteHead(std::string_view tag, std::int64_t index, const LeagueHeader& league,
+                      const std::int32_t* matchSeed) {
+  std::string line = std::string(tag) + ' ' + std::string(kVersion) + ' ' + std::to_string(index) + ' ' +
+                     std::to_string(league.total) + ' ' + std::to_string(league.seed);
+  if (matchSeed) line += ' ' + std::to_string(*matchSeed);
+  return line + ' ' + std::to_string(league.games) + ' ' + std::to_string(league.size) + ' ' +
+         std::to_string(league.rounds);
+}
+
+// False with the reason in `why` when the line does not begin as it should.
+bool ReadHead(Words& words, std::string_view tag, std::int64_t& index, LeagueHeader& league,
+              std::int32_t* matchSeed, std::string& why) {
   const std::optional<std::string_view> t = words.Word();
   const std::optional<std::string_view> v = words.Word();
   if (t != tag) {
@@ -103,19 +117,11 @@ bool ReadHeader(Words& words, std::string_view tag, std::string& why) {
     why = "a " + std::string(tag) + " line of another version";
     return false;
   }
-  return true;
-}
-
-// The fields after the index and total; the match seed sits among them in a
-// job line only.
-bool ReadLeague(Words& words, LeagueHeader& league, std::int32_t* matchSeed) {
-  if (!words.Number(league.seed, INT32_MIN)) return false;
-  if (matchSeed && !words.Number(*matchSeed, INT32_MIN)) return false;
-  return words.Number(league.games, 1) && words.Number(league.size, 1) && words.Number(league.rounds, 1);
-}
-
-std::string LeagueWords(const LeagueHeader& league) {
-  return std::to_string(league.games) + ' ' + std::to_string(league.size) + ' ' + std::to_string(league.rounds);
+  const bool ok = words.Number(index, std::int64_t{0}) && words.Number(league.total, index + 1) &&
+                  words.Number(league.seed, INT32_MIN) && (!matchSeed || words.Number(*matchSeed, INT32_MIN)) &&
+                  words.Number(league.games, 1) && words.Number(league.size, 1) && words.Number(league.rounds, 1);
+  if (!ok) why = "a damaged " + std::string(matchSeed ? "job" : "result") + " line";
+  return ok;
 }
 
 // Collects what the ranking needs while the match plays: who was alive at
@@ -138,19 +144,16 @@ std::int32_t LeagueMatchSeed(std::int32_t leagueSeed, std::int64_t index) {
 }
 
 std::string FormatJob(const LeagueMatchJob& job) {
-  std::string line = std::string(kJobTag) + ' ' + std::string(kVersion) + ' ' + std::to_string(job.index) + ' ' +
-                     std::to_string(job.league.total) + ' ' + std::to_string(job.league.seed) + ' ' +
-                     std::to_string(job.seed) + ' ' + LeagueWords(job.league);
+  std::string line = WriteHead(kJobTag, job.index, job.league, &job.seed);
   for (const LeagueRobot& r : job.robots) line += ' ' + Encode(r.label) + ' ' + Encode(r.path);
   return line;
 }
 
 std::optional<LeagueMatchJob> ParseJob(std::string_view line, std::string& why) {
   Words words(line);
-  if (!ReadHeader(words, kJobTag, why)) return std::nullopt;
   LeagueMatchJob job;
-  if (!words.Number(job.index, std::int64_t{0}) || !words.Number(job.league.total, job.index + 1) ||
-      !ReadLeague(words, job.league, &job.seed) || words.left() == 0 || words.left() % 2 != 0) {
+  if (!ReadHead(words, kJobTag, job.index, job.league, &job.seed, why)) return std::nullopt;
+  if (words.left() == 0 || words.left() % 2 != 0) {
     why = "a damaged job line";
     return std::nullopt;
   }
@@ -166,9 +169,7 @@ std::optional<LeagueMatchJob> ParseJob(std::string_view line, std::string& why) 
 }
 
 std::string FormatResult(const LeagueMatchResult& result) {
-  std::string line = std::string(kResultTag) + ' ' + std::string(kVersion) + ' ' + std::to_string(result.index) +
-                     ' ' + std::to_string(result.league.total) + ' ' + std::to_string(result.league.seed) + ' ' +
-                     LeagueWords(result.league) + ' ' + std::to_string(result.played);
+  std::string line = WriteHead(kResultTag, result.index, result.league, nullptr) + ' ' + std::to_string(result.played);
   for (const LeagueRobotResult& r : result.robots) {
     line += ' ' + Encode(r.label);
     for (const std::int64_t n : {r.points, r.placeSum, r.placed, r.survived, r.dealt, r.taken})
@@ -179,11 +180,9 @@ std::string FormatResult(const LeagueMatchResult& result) {
 
 std::optional<LeagueMatchResult> ParseResult(std::string_view line, std::string& why) {
   Words words(line);
-  if (!ReadHeader(words, kResultTag, why)) return std::nullopt;
   LeagueMatchResult result;
-  if (!words.Number(result.index, std::int64_t{0}) || !words.Number(result.league.total, result.index + 1) ||
-      !ReadLeague(words, result.league, nullptr) || !words.Number(result.played, std::int64_t{0}) ||
-      words.left() % 7 != 0) {
+  if (!ReadHead(words, kResultTag, result.index, result.league, nullptr, why)) return std::nullopt;
+  if (!words.Number(result.played, std::int64_t{0}) || words.left() % 7 != 0) {
     why = "a damaged result line";
     return std::nullopt;
   }
