@@ -1,6 +1,6 @@
-// Leagues without playing: the plan's groups and seeds, the job and result
-// lines that carry matches between machines, and the ranking built from
-// results in any order.
+// Leagues: the plan's groups and seeds, the job and result lines that carry
+// matches between machines, the ranking built from results in any order, and
+// the workers that play a league side by side.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "app/league_match.h"
 #include "app/league_plan.h"
 #include "app/league_ranking.h"
+#include "app/league_runner.h"
 
 namespace tw {
 namespace {
@@ -138,6 +139,24 @@ TEST(LeagueRanking, FiguresDoNotDependOnTheOrderOrSplitOfResults) {
 
   // A single match gives no interval.
   EXPECT_FALSE(RankLeague({results[0]}).rows[0].interval);
+}
+
+// Workers share nothing but the plan and the results: the ThreadSanitizer
+// build runs this to show it (see the README).
+TEST(LeagueRunner, TwoWorkersGiveTheResultsOfOne) {
+  std::vector<LeagueRobot> robots;
+  for (const char* name : {"gunner", "turret", "dodger", "sweeper"})
+    robots.push_back({name, std::string(TARNWICK_SOURCE_DIR) + "/examples/robots/" + name + ".prg"});
+  std::string why;
+  const std::optional<LeaguePlan> plan = LeaguePlan::Make(robots, {.seed = 3, .games = 2}, why);
+  ASSERT_TRUE(plan) << why;
+  const std::vector<LeagueMatchResult> one = PlayLeague(*plan, 1);
+  ASSERT_EQ(one.size(), 6u);
+  for (const LeagueMatchResult& m : one) {
+    EXPECT_EQ(m.played, 2);
+    EXPECT_EQ(m.robots.size(), 2u);
+  }
+  EXPECT_EQ(PlayLeague(*plan, 2), one);
 }
 
 }  // namespace
