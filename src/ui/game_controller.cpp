@@ -13,6 +13,7 @@
 #include "app/match_sheet_defaults.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
+#include "files/match_files.h"
 #include "files/load_list_writer.h"
 #include "presentation/style_manager.h"
 #include "ui/match_setup_sheet.h"
@@ -183,16 +184,14 @@ bool GameController::OpenFile(const std::string& file) {
   // The document may be emptied or replaced: the arena window lets go of it.
   arenaView_->Detach();
   CollectedErrors errors(file);
-  bool started = false;
-  if (IsSavedMatchPath(file)) {
-    started = OpenMatch(*doc_, file, errors) && HasMatch();
-    // A saved match plays on: the clock starts as for any match.
-    if (started) MatchStarted();
-  } else {
-    const LoadListOpening opening = OpenLoadList(*doc_, file, errors);
-    if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
-    started = opening.started;
-  }
+  MatchFilesRequest request;
+  request.files = {file};
+  request.robotPrograms = false;
+  const MatchFilesOpening opening = OpenMatchFiles(*doc_, request, errors);
+  if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
+  const bool started = opening.started;
+  // A saved match plays on: the clock starts as for any match.
+  if (started && IsSavedMatchPath(file)) MatchStarted();
   if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
   ShowRobotReports();
   if (started) {
