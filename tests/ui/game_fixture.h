@@ -111,7 +111,9 @@ class GameFixture : public ::testing::Test {
     frame_.resize(720, 560);
     frame_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    if (!list.empty()) ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+    if (!list.empty()) {
+      ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+    }
   }
   ArenaWindow& Window() { return frame_.ArenaArea(); }
 
