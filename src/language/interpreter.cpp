@@ -339,7 +339,6 @@ void Interpreter::Kill() {
 }
 
 void Interpreter::RaiseError(ErrorCode code, std::string detail, std::optional<std::uint32_t> line) {
-  ++errorsRaised_;
   ErrorRecord record(code, line.value_or(CurrentLine()), std::move(detail));
   const bool fatal = record.IsFatal();
   errors_.Add(record);

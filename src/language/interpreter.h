@@ -259,7 +259,6 @@ class Interpreter final : public EvalContext {
   bool resume_ = false;
   std::uint64_t executed_ = 0;
   std::uint64_t pushes_ = 0;  // frames started in this run
-  std::uint64_t errorsRaised_ = 0;
   Value args_[3];  // evaluated arguments of the current instruction
   ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries
   std::string line_;  // print buffer
