@@ -172,7 +172,10 @@ void Interpreter::Execute(Instruction& ins) {
   try {
     switch (ins.row->group) {
       case CommandGroup::Statement: RunStatement(ins); break;
-      case CommandGroup::Event: RunEventCommand(*this, ins); break;
+      case CommandGroup::Event:
+        RegistrationsChanged();
+        RunEventCommand(*this, ins);
+        break;
       case CommandGroup::Library: RunLibraryCommand(*this, ins); break;
       case CommandGroup::Action: RunActionCommand(ins); break;
     }
