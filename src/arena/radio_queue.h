@@ -2,8 +2,8 @@
 // A robot's incoming radio messages, `_radiocomm`: a read-only object whose
 // numeric value is the number of messages queued and whose element i holds
 // the channel of message i, with the properties `_bearing` (the sender's
-// bearing) and `_msg` (the message). Programs only read it (and empty it
-// with clear(); the robot adds to it.
+// bearing) and `_msg` (the message). Programs only read it and empty it
+// with `clear(`; the robot adds to it.
 //
 // Receiving builds nothing: an entry holds plain values, and a message that
 // is a whole variable is the sender's one frozen copy (RadioMessage), shared
