@@ -45,7 +45,7 @@ int DesktopGame::Run(const InteractiveRequest& request) {
   QtFrameDialogs dialogs(&frame);
   GameController game(frame, request.settings, request.dataFolder,
                       {.dialogs = dialogs, .sound = &sound, .help = &help, .version = version,
-                       .docsFolder = root / "docs"});
+                       .docsFolder = root / "docs", .store = request.store});
 
   const int offset = CascadeOffset(request.runningCopies);
   const std::filesystem::path layout = request.dataFolder / "screen.stt";

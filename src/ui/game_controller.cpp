@@ -7,16 +7,21 @@
 #include <QUrl>
 
 #include "app/log_settings.h"
+#include "app/settings_store.h"
+#include "app/window_settings.h"
 #include "app/match_environment_settings.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
-#include "language/diagnostic_format.h"
 #include "ui/command_table.h"
+#include "ui/error_window.h"
 #include "ui/frame_dialogs.h"
+#include "ui/game_robot_dialogs.h"
 #include "ui/help_viewer.h"
+#include "ui/info_panels.h"
 #include "ui/main_frame.h"
+#include "ui/message_box.h"
 #include "ui/qt_clock_timer.h"
 #include "ui/recent_files.h"
 #include "ui/sound_bank.h"
@@ -27,20 +32,6 @@ namespace {
 // The system timer's finest period on Linux.
 constexpr int kMinPeriod = 1;
 constexpr const char* kRecentFileName = "recent.txt";
-
-// A file's messages, collected for one box.
-class CollectedErrors final : public CompileErrorSink {
- public:
-  explicit CollectedErrors(std::string path) : path_(std::move(path)) {}
-  const std::string& Text() const { return text_; }
-
- protected:
-  void Accept(ErrorRecord record) override { text_ += FormatDiagnostic(path_, record) + "\n"; }
-
- private:
-  std::string path_;
-  std::string text_;
-};
 
 }  // namespace
 
@@ -54,7 +45,10 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
       statistics_(*this),
       statisticsHook_(statistics_) {
   statistics_.ApplySettings(StatsLogSettingsFrom(settings_, dataFolder_));
+  if (services_.store) interpreter_.msgBoxPauseGame = ReadWindowValue(*services_.store, "MsgBoxPauseGame") != 0;
+  robotDialogs_ = std::make_unique<GameRobotDialogs>(&frame_, ErrorOptions());
   MatchEnvironment environment;
+  environment.robotDialogs = robotDialogs_.get();
   environment.interpreterSettings = &interpreter_;
   environment.dialogs = this;
   environment.view = this;
@@ -63,6 +57,9 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   ApplyMatchSettings(settings_, dataFolder_, environment);
   doc_ = std::make_unique<MatchDoc>(std::move(environment));
   doc_->AddListener(&statisticsHook_);
+  panels_ = std::make_unique<InfoPanels>(frame_, *doc_, services_.store, [this] {
+    if (services_.help) ShowHelp("welcome.htm");
+  });
 
   ClockTimer* timer = services_.timer;
   if (!timer) {
@@ -73,8 +70,21 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   doc_->environment().animationSubSteps = clock_->Speed().animSub;
 
   idle_.setInterval(0);
+  // A modal window holds the clock: no step runs under it (a robot's error
+  // window is opened from inside a step), and the passes resume once it closes.
   connect(&idle_, &QTimer::timeout, this, [this] {
+    if (ModalScope::Active()) {
+      idle_.stop();
+      idleHeld_ = true;
+      return;
+    }
     if (!clock_->Idle()) idle_.stop();
+  });
+  ModalScope::SetClosedHook([this] {
+    if (idleHeld_) {
+      idleHeld_ = false;
+      idle_.start();
+    }
   });
 
   if (services_.sound) {
@@ -94,6 +104,7 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
 
 GameController::~GameController() {
   idle_.stop();
+  ModalScope::SetClosedHook({});
   // The document ends a running match as aborted, which may still write the logs.
   doc_->DeleteContents();
   if (soundHeld_ && services_.sound) services_.sound->Release();
@@ -142,6 +153,7 @@ void GameController::AttachCommands() {
     Refresh();
   }, running);
   frame_.SetHandler(cmd::Exit, [this] { frame_.close(); });
+  panels_->AttachCommands(has);
   frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
   frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
   frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
@@ -173,7 +185,7 @@ void GameController::ShowHelp(const char* topic) { services_.help->ShowTopic(top
 bool GameController::OpenFile(const std::string& file) {
   if (!SaveModified()) return false;
   idle_.stop();
-  CollectedErrors errors(file);
+  CollectingErrorSink errors;
   bool started = false;
   if (IsSavedMatchPath(file)) {
     started = OpenMatch(*doc_, file, errors) && HasMatch();
@@ -184,8 +196,8 @@ bool GameController::OpenFile(const std::string& file) {
     if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
     started = opening.started;
   }
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
   ShowRobotReports();
+  ShowErrors("Load Error", file, errors.Records());
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
@@ -200,9 +212,9 @@ bool GameController::Save() {
 }
 
 bool GameController::SaveToPath() {
-  CollectedErrors errors(path_);
+  CollectingErrorSink errors;
   const bool saved = SaveMatch(*doc_, path_, errors);
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Save Error");
+  ShowErrors("Save Error", path_, errors.Records());
   if (saved) AddRecentFile(path_);
   Refresh();
   return saved;
@@ -333,22 +345,38 @@ void GameController::TitleChanged(const std::string& title) {
 void GameController::MatchStarted() {
   clock_->MatchStarted();
   Refresh();
+  panels_->UpdateAll();
 }
 
 void GameController::NewGame() {
   ShowRobotReports();
   Refresh();
+  panels_->UpdateAll();
 }
 
+void GameController::PanelsChanged() { panels_->UpdateAll(); }
+
 void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
-  for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
+  if (!records.empty()) robotReports_.emplace_back(path, records);
 }
 
 void GameController::ShowRobotReports() {
-  if (robotReports_.empty()) return;
-  const std::string text = std::move(robotReports_);
+  const auto reports = std::move(robotReports_);
   robotReports_.clear();
-  services_.dialogs.Message(text, "Robot Error");
+  for (const auto& [path, records] : reports) ShowErrors("Robot Error", "\r\n" + path, records);
+}
+
+ErrorWindowOptions GameController::ErrorOptions() {
+  ErrorWindowOptions options;
+  options.store = services_.store;
+  options.docsFolder = services_.docsFolder;
+  if (services_.help) options.help = [this] { ShowHelp("welcome.htm"); };
+  return options;
+}
+
+void GameController::ShowErrors(const std::string& caption, const std::string& header,
+                                const std::vector<ErrorRecord>& records) {
+  ShowErrorReport(caption, header, records, ErrorOptions(), &frame_);
 }
 
 void GameController::MatchOver(bool, bool) { Refresh(); }
@@ -397,6 +425,10 @@ bool GameController::AskRetryPlacement(const std::string& text, const std::strin
 }
 
 void GameController::Notice(const std::string& text, const std::string& caption) {
+  services_.dialogs.Notice(text, caption);
+}
+
+void GameController::Warning(const std::string& text, const std::string& caption) {
   services_.dialogs.Message(text, caption);
 }
 

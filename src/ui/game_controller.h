@@ -31,9 +31,13 @@
 namespace tw {
 
 class FrameDialogs;
+class GameRobotDialogs;
 class HelpViewer;
+class InfoPanels;
 class MainFrame;
+class SettingsStore;
 class SoundBank;
+struct ErrorWindowOptions;
 
 // The page or the arena the match view shows.
 enum class ViewMode { NoMatch = 0, MatchFinished = 1, AnimationOff = 2, Arena = 3 };
@@ -45,6 +49,7 @@ struct GameServices {
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
   std::string version;  // shown in the about box
   std::filesystem::path docsFolder;  // the pages the web links open
+  SettingsStore* store = nullptr;    // the windows' stored values; null: none kept
 };
 
 class GameController final : public QObject,
@@ -78,6 +83,7 @@ class GameController final : public QObject,
   const std::vector<std::string>& RecentFiles() const { return recent_; }
   const std::string& PathName() const { return path_; }
   MatchDoc& Doc() { return *doc_; }
+  InfoPanels& Panels() { return *panels_; }
   SimulationClock& Clock() { return *clock_; }
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
@@ -92,14 +98,16 @@ class GameController final : public QObject,
   void TitleChanged(const std::string& title) override;
   void MatchStarted() override;
   void NewGame() override;
+  void PanelsChanged() override;
   void MatchOver(bool aborted, bool showPlaces) override;
   // ---- MatchDialogs ----
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
   void Notice(const std::string& text, const std::string& caption) override;
+  void Warning(const std::string& text, const std::string& caption) override;
   bool ConfirmEndOfMatch() override { return SaveModified(); }
   // ---- RobotLoadReports ----
-  // Until the robot error window exists, a robot's compile messages are
-  // shown together in one box once the match has been set up.
+  // A robot's compile messages are shown in its error window once the match
+  // has been set up, one window per file.
   void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool ok) override;
 
  private:
@@ -115,6 +123,8 @@ class GameController final : public QObject,
   ClockSettings ClockSettingsNow() const;
   bool HasMatch() const;
   bool GameRunning() const;
+  ErrorWindowOptions ErrorOptions();
+  void ShowErrors(const std::string& caption, const std::string& header, const std::vector<ErrorRecord>& records);
 
   MainFrame& frame_;
   AppSettings& settings_;
@@ -125,7 +135,9 @@ class GameController final : public QObject,
   StatisticsLog statistics_;
   StatisticsLogListener statisticsHook_;
   std::unique_ptr<ClockTimer> ownTimer_;
+  std::unique_ptr<GameRobotDialogs> robotDialogs_;
   std::unique_ptr<MatchDoc> doc_;
+  std::unique_ptr<InfoPanels> panels_;
   std::unique_ptr<SimulationClock> clock_;
   QTimer idle_;
   ViewMode mode_ = ViewMode::NoMatch;
@@ -133,7 +145,9 @@ class GameController final : public QObject,
   std::vector<std::string> recent_;
   std::vector<std::string> robotNames_;  // as the select bar lists them
   bool soundHeld_ = false;
-  std::string robotReports_;  // compile messages not shown yet
+  // Compile messages not shown yet, by file.
+  std::vector<std::pair<std::string, std::vector<ErrorRecord>>> robotReports_;
+  bool idleHeld_ = false;  // an idle pass came while a modal window was open
 };
 
 }  // namespace tw

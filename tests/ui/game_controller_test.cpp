@@ -12,7 +12,10 @@
 #include <optional>
 
 #include "../app/temp_folder.h"
+#include <QPlainTextEdit>
+
 #include "ui/command_table.h"
+#include "ui/error_window.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_viewer.h"
 #include "ui/main_frame.h"
@@ -73,7 +76,15 @@ class GameControllerTest : public ::testing::Test {
   GameControllerTest() {
     settings_ = AppSettings::Defaults(temp_.Path());
     settings_.SndEffects = 0;
+    // Error windows are read, not shown: "CAPTION: HEADER: TITLE@LINE ...".
+    SetErrorWindowHook([this](ErrorWindow& window) {
+      std::string seen = window.windowTitle().toStdString() + ": " +
+                         window.findChild<QPlainTextEdit*>("Header")->toPlainText().toStdString() + ":";
+      for (const ErrorRecord& e : window.Entries()) seen += " " + e.Title() + "@" + std::to_string(e.Line());
+      errorWindows_.push_back(seen);
+    });
   }
+  ~GameControllerTest() override { SetErrorWindowHook({}); }
 
   GameController& Game() {
     if (!game_)
@@ -97,6 +108,7 @@ class GameControllerTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   RecordingHelp help_;
   FakeTimer timer_;
+  std::vector<std::string> errorWindows_;
   std::optional<GameController> game_;
 };
 
@@ -281,16 +293,19 @@ TEST_F(GameControllerTest, SavedMatchesOpenAndTheSaveQuestionGuardsAChangedMatch
   const std::string bad = (temp_ / "bad.ll").string();
   std::ofstream(bad) << "<match";
   EXPECT_FALSE(Game().OpenFile(bad));
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].rfind("Load Error: " + bad + ":", 0), 0u) << dialogs_.messages[0];
+  ASSERT_EQ(errorWindows_.size(), 1u);
+  EXPECT_EQ(errorWindows_[0].rfind("Load Error: " + bad + ": ", 0), 0u) << errorWindows_[0];
 }
 
 TEST_F(GameControllerTest, ARobotThatDoesNotCompileIsReportedAndTheOthersPlay) {
   ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/broken_duel.ll"));
   EXPECT_EQ(Game().Doc().allRobots().size(), 2u);
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].rfind("Robot Error: ", 0), 0u) << dialogs_.messages[0];
-  EXPECT_NE(dialogs_.messages[0].find("broken.prg:"), std::string::npos) << dialogs_.messages[0];
+  // Its own window, headed by a line break and the file, lists its errors.
+  ASSERT_EQ(errorWindows_.size(), 1u);
+  EXPECT_EQ(errorWindows_[0].rfind("Robot Error: \n", 0), 0u) << errorWindows_[0];
+  EXPECT_NE(errorWindows_[0].find("broken.prg:"), std::string::npos) << errorWindows_[0];
+  EXPECT_NE(errorWindows_[0].find("@"), std::string::npos) << errorWindows_[0];
+  EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
