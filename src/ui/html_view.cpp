@@ -22,6 +22,21 @@ QImage SortArrow(bool ascending) {
   return image;
 }
 
+// An id inside a link names the whole link, which may begin with a picture
+// that Qt does not give the id to.
+int LinkStart(QTextDocument& page, int position, int blockStart) {
+  QTextCursor probe(&page);
+  probe.setPosition(position + 1);
+  const QString href = probe.charFormat().anchorHref();
+  if (href.isEmpty()) return position;
+  while (position > blockStart) {
+    probe.setPosition(position);  // the format of the character before
+    if (probe.charFormat().anchorHref() != href) break;
+    --position;
+  }
+  return position;
+}
+
 }  // namespace
 
 HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
@@ -48,7 +63,7 @@ void HtmlView::SetPage(const QString& html) {
       const QTextFragment fragment = it.fragment();
       for (const QString& id : fragment.charFormat().anchorNames()) {
         QTextCursor cursor(page);
-        cursor.setPosition(fragment.position());
+        cursor.setPosition(LinkStart(*page, fragment.position(), block.position()));
         cursor.setKeepPositionOnInsert(true);
         elements_.emplace(id, cursor);
       }
@@ -71,6 +86,7 @@ QString HtmlView::ElementText(const QString& id) const {
 
 void HtmlView::Replace(const QString& id, const QString& text, bool html) {
   QTextCursor range = ElementRange(id);
+  range.setKeepPositionOnInsert(false);  // it is to end after the new text
   const int start = range.selectionStart();
   // The format of the element's first character, without the id (given back
   // below).
@@ -80,10 +96,16 @@ void HtmlView::Replace(const QString& id, const QString& text, bool html) {
   format.setAnchorNames({});
   range.beginEditBlock();
   range.removeSelectedText();
-  if (html)
-    range.insertHtml(text);
-  else
+  if (html) {
+    // The new text keeps the element's type face unless it names its own.
+    QString style;
+    if (!format.fontFamilies().toStringList().isEmpty())
+      style += "font-family:'" + format.fontFamilies().toStringList().first() + "';";
+    if (format.fontPointSize() > 0) style += "font-size:" + QString::number(format.fontPointSize()) + "pt;";
+    range.insertHtml(style.isEmpty() ? text : "<span style=\"" + style + "\">" + text + "</span>");
+  } else {
     range.insertText(text, format);
+  }
   range.endEditBlock();
   if (range.position() > start && !format.anchorHref().isEmpty()) {
     // A link stays a link over its new text.

@@ -103,8 +103,9 @@ void InfoWindow::Copy() {
 }
 
 void InfoWindow::SetTable(const std::string& tableHtml) {
-  // The page's body holds the table; clicks never navigate (the view reports them).
-  view_->SetPage(Q("<html><body id=\"987654321\" style=\"margin:0px\">" + tableHtml + "</body></html>"));
+  // The page's body holds the table; clicks never navigate (the view reports
+  // them). The body has no id: the view would take it for an element.
+  view_->SetPage(Q("<html><body style=\"margin:0px\">" + tableHtml + "</body></html>"));
 }
 
 bool InfoWindow::SetInnerText(const std::string& id, const std::string& text) {
