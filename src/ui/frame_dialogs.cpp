@@ -62,11 +62,18 @@ std::string QtFrameDialogs::AskSaveFile(const std::string& suggested) {
 }
 
 void QtFrameDialogs::Message(const std::string& text, const std::string& caption) {
-  ShowMessageBox(parent_, {.text = text, .caption = caption, .icon = QMessageBox::Warning});
+  MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption;
+  box.icon = QMessageBox::Warning;
+  ShowMessageBox(parent_, box);
 }
 
 void QtFrameDialogs::Notice(const std::string& text, const std::string& caption) {
-  ShowMessageBox(parent_, {.text = text, .caption = caption});
+  MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption;
+  ShowMessageBox(parent_, box);
 }
 
 bool QtFrameDialogs::AskRetry(const std::string& text, const std::string& caption) {
