@@ -66,7 +66,9 @@ ErrorWindow::ErrorWindow(const std::string& caption, const std::string& header, 
   header_ = new QPlainTextEdit(Shown(header), this);
   header_->setObjectName("Header");
   header_->setReadOnly(true);
-  header_->setMaximumHeight(QFontMetrics(font()).lineSpacing() * 3 + 10);
+  header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  header_->setFixedHeight(QFontMetrics(font()).lineSpacing() * 2 + 12);
   list_ = new QTreeWidget(this);
   list_->setHeaderLabels({"Line", "Name", "Type"});
   list_->setRootIsDecorated(false);
@@ -76,6 +78,7 @@ ErrorWindow::ErrorWindow(const std::string& caption, const std::string& header, 
   auto* info = new QGroupBox("Error Information", this);
   description_ = new QPlainTextEdit(info);
   description_->setReadOnly(true);
+  description_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* infoLayout = new QVBoxLayout(info);
   infoLayout->addWidget(description_);
 
@@ -112,12 +115,13 @@ ErrorWindow::ErrorWindow(const std::string& caption, const std::string& header, 
   }
   side->addStretch(1);
   grid->addLayout(side, 0, 1, 2, 1);
+  if (pause_) grid->addWidget(pause_, 3, 0, 1, 2, Qt::AlignRight);
   bottom->addStretch(1);
-  if (pause_) bottom->addWidget(pause_);
   bottom->addWidget(doneButton);
   bottom->addWidget(help);
-  grid->addLayout(bottom, 3, 0, 1, 2);
-  grid->setRowStretch(2, 1);
+  grid->addLayout(bottom, 4, 0, 1, 2);
+  grid->setRowStretch(1, 2);
+  grid->setRowStretch(2, 3);
 
   connect(moreInfo, &QPushButton::clicked, this, [this] { MoreInfo(); });
   connect(doneButton, &QPushButton::clicked, this, [this] { reject(); });
@@ -192,6 +196,11 @@ void ErrorWindow::FitColumns() {
 
 void ErrorWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
+  FitColumns();
+}
+
+void ErrorWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
   FitColumns();
 }
 

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/settings_store.h"
 #include "ui/command_table.h"
 #include "ui/error_window.h"
 #include "ui/frame_dialogs.h"
@@ -96,7 +97,8 @@ class GameControllerTest : public ::testing::Test {
   GameController& Game() {
     if (!game_)
       game_.emplace(frame_, settings_, temp_.Path(),
-                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4"});
+                    GameServices{.dialogs = dialogs_, .help = &help_, .timer = &timer_, .version = "1.4.4",
+                                 .docsFolder = kSource + "/docs", .store = &store_});
     return *game_;
   }
 
@@ -115,6 +117,7 @@ class GameControllerTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   RecordingHelp help_;
   FakeTimer timer_;
+  MemorySettingsStore store_;
   std::vector<std::string> errorWindows_;
   std::optional<GameController> game_;
 };
