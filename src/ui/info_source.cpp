@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "language/escaped_text.h"
+
 namespace tw {
 
 std::string PlaceTitle(int place) {
@@ -18,24 +20,9 @@ std::string PlaceTitle(int place) {
   return std::to_string(place) + suffix;
 }
 
-std::string HtmlEscaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string NameCellHtml(const std::string& name, const std::string& version) {
-  return HtmlEscaped(name) + " <span style=\"font-family:Tahoma;font-size:6.5pt\">" +
-         (version == "unspecified" ? std::string() : HtmlEscaped(version)) + "</span>";
+  return EscapeHtml(name) + " <span style=\"font-family:Tahoma;font-size:6.5pt\">" +
+         (version == "unspecified" ? std::string() : EscapeHtml(version)) + "</span>";
 }
 
 std::string ColourText(std::uint32_t colorref) {

@@ -64,7 +64,4 @@ std::string NameCellHtml(const std::string& name, const std::string& version);
 // A COLORREF (0x00BBGGRR) as the page writes it: "RRGGBB" in upper-case hex.
 std::string ColourText(std::uint32_t colorref);
 
-// Escapes <, >, & and " for HTML text.
-std::string HtmlEscaped(const std::string& text);
-
 }  // namespace tw

@@ -146,31 +146,29 @@ class MatchTableSource : public InfoSource {
   std::vector<Row> rows_;
 };
 
-class RobotScoreSource final : public MatchTableSource {
+// One value per robot: its points, or its energy.
+class RobotValueSource final : public MatchTableSource {
  public:
-  explicit RobotScoreSource(MatchDoc& doc) : MatchTableSource(doc, "Robot Score", 50) { Rebuild(); }
+  RobotValueSource(MatchDoc& doc, std::string title, std::string column, double (*value)(const Robot&))
+      : MatchTableSource(doc, std::move(title), 50), column_(std::move(column)), value_(value) {
+    Rebuild();
+  }
 
  protected:
-  std::vector<std::string> ColumnTitles() const override { return {"Points"}; }
+  std::vector<std::string> ColumnTitles() const override { return {column_}; }
   std::vector<Row> Snapshot() const override {
     std::vector<Row> rows;
-    for (const Robot* robot : doc_.allRobots()) rows.push_back(RobotRow(*robot, {double(robot->stats().match_points())}));
+    for (const Robot* robot : doc_.allRobots()) rows.push_back(RobotRow(*robot, {value_(*robot)}));
     return rows;
   }
+
+ private:
+  std::string column_;
+  double (*value_)(const Robot&);
 };
 
-class RobotEnergySource final : public MatchTableSource {
- public:
-  explicit RobotEnergySource(MatchDoc& doc) : MatchTableSource(doc, "Robot Energy", 50) { Rebuild(); }
-
- protected:
-  std::vector<std::string> ColumnTitles() const override { return {"Energy"}; }
-  std::vector<Row> Snapshot() const override {
-    std::vector<Row> rows;
-    for (const Robot* robot : doc_.allRobots()) rows.push_back(RobotRow(*robot, {double(robot->energy())}));
-    return rows;
-  }
-};
+double PointsOf(const Robot& robot) { return robot.stats().match_points(); }
+double EnergyOf(const Robot& robot) { return robot.energy(); }
 
 class RobotPlacesSource final : public MatchTableSource {
  public:
@@ -187,7 +185,7 @@ class RobotPlacesSource final : public MatchTableSource {
     std::vector<Row> rows;
     const int places = static_cast<int>(doc_.allRobots().size());
     for (const Robot* robot : doc_.allRobots()) {
-      std::vector<double> values{double(robot->stats().match_points())};
+      std::vector<double> values{PointsOf(*robot)};
       for (int place = 1; place <= places; ++place) values.push_back(robot->stats().Places(place));
       rows.push_back(RobotRow(*robot, std::move(values)));
     }
@@ -205,7 +203,7 @@ class TeamScoreSource final : public MatchTableSource {
     std::vector<Row> rows;
     for (const auto& [id, team] : doc_.arena().teams().teams()) {
       double points = 0;
-      for (const Robot* member : team.members) points += member->stats().match_points();
+      for (const Robot* member : team.members) points += PointsOf(*member);
       Row row{static_cast<std::uintptr_t>(id), team.name, "unspecified",
               team.colour < 0 ? kNoColour : static_cast<std::uint32_t>(team.colour), {points}, {false}};
       rows.push_back(std::move(row));
@@ -218,9 +216,9 @@ class TeamScoreSource final : public MatchTableSource {
 
 std::unique_ptr<InfoSource> MakeMatchInfoSource(InfoPanel panel, MatchDoc& doc) {
   switch (panel) {
-    case InfoPanel::Score: return std::make_unique<RobotScoreSource>(doc);
+    case InfoPanel::Score: return std::make_unique<RobotValueSource>(doc, "Robot Score", "Points", PointsOf);
     case InfoPanel::TeamScore: return std::make_unique<TeamScoreSource>(doc);
-    case InfoPanel::Energy: return std::make_unique<RobotEnergySource>(doc);
+    case InfoPanel::Energy: return std::make_unique<RobotValueSource>(doc, "Robot Energy", "Energy", EnergyOf);
     case InfoPanel::Places: return std::make_unique<RobotPlacesSource>(doc);
   }
   return nullptr;
