@@ -50,7 +50,7 @@ struct ErrorWindowOptions {
 std::string ErrorDescription(const ErrorRecord& record);
 
 // The page that describes an error: the catalogue page of the player's
-// documentation with the query "?CODE" (the page moves to the entry).
+// documentation with the query "?CODE" (the help window shows that entry).
 QUrl ErrorDescriptionUrl(const std::filesystem::path& docsFolder, std::uint32_t code);
 
 class ErrorWindow final : public QDialog {

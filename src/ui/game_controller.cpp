@@ -370,7 +370,11 @@ ErrorWindowOptions GameController::ErrorOptions() {
   ErrorWindowOptions options;
   options.store = services_.store;
   options.docsFolder = services_.docsFolder;
-  if (services_.help) options.help = [this] { ShowHelp("welcome.htm"); };
+  if (services_.help) {
+    options.help = [this] { ShowHelp("welcome.htm"); };
+    // An error's description opens in the game's help window.
+    options.openUrl = [this](const QUrl& address) { services_.help->ShowAddress(address); };
+  }
   return options;
 }
 

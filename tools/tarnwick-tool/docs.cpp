@@ -204,10 +204,6 @@ bool ErrorsPage(std::string& page) {
             "</td><td>" + Escape(catalog.HelpText(code)) + "</td></tr>\n";
   }
   page += "</table>\n";
-  // The game's error window opens this page with the query "?CODE": go to that entry.
-  page +=
-      "<script type=\"text/javascript\">if (/^\\?\\d+$/.test(location.search)) "
-      "location.hash = \"e\" + location.search.substring(1);</script>\n";
   page += kTail;
   return true;
 }
