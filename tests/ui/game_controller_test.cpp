@@ -452,6 +452,21 @@ TEST_F(GameControllerTest, ThePanelCommandsOpenTheirPanelsWhichFollowTheMatch) {
   EXPECT_EQ(Game().Panels().Find(InfoPanel::Energy), energy);  // the same window, brought forward
   ASSERT_TRUE(frame_.Run(cmd::DisplayPlaces));
   EXPECT_EQ(Game().Panels().Find(InfoPanel::Places)->Table().Columns().size(), 4u);
+
+  // As the match plays, each robot's energy cell follows its robot.
+  frame_.SpeedSlider().setValue(17);
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 30; }));
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  RunUntil([&] { return !Game().Clock().Running(); }, 5000);
+  InfoSource& source = energy->Table().Source();
+  ASSERT_EQ(source.RowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    const std::string name = energy->View().ElementText(QString("r%1c0").arg(row)).toStdString();
+    const Robot* robot = FindRobot(Game().Doc(), name.substr(0, name.find(' ')));
+    ASSERT_NE(robot, nullptr) << name;
+    EXPECT_EQ(energy->View().ElementText(QString("r%1c1").arg(row)).toStdString(), std::to_string(robot->energy()));
+  }
 }
 
 }  // namespace
