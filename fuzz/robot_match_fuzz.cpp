@@ -12,7 +12,8 @@
 #include <unistd.h>
 
 #include "match/match_doc.h"
-#include "match/match_setup.h"
+#include "files/load_list_match.h"
+#include "files/match_files.h"
 #include "match/step_status.h"
 
 namespace {
@@ -65,22 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  MatchSetup setup;
-  setup.rules = MatchRules::LoadListDefaults();
+  LoadList setup = RobotProgramsList({program.string(), OpponentPath().string()});
   setup.rules.games = 2;
-  for (const fs::path& path : {program, OpponentPath()}) {
-    SetupRobot robot;
-    robot.path = path.string();
-    setup.robots.push_back(robot);
-  }
   MatchEnvironment environment;
   environment.seed = 1;
   MatchDoc match(environment);
-  try {
-    match.StartMatch(setup);
-  } catch (const ArenaFullExcpt&) {
-    return 0;
-  }
+  CollectingErrorSink sink;
+  if (!StartLoadListMatch(match, setup, sink).started) return 0;
   for (int step = 0; step < kSteps; ++step) {
     if ((match.Step() & StepMatchOver) != 0) break;
   }

@@ -15,7 +15,8 @@ packages=(
 )
 test_packages=(
   ccache clang libclang-rt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev lua5.4 xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev lua5.4 xvfb xauth x11-apps
+  parallel desktop-file-utils shared-mime-info
 )
 gui_packages=(libsdl2-mixer-dev libvorbis-dev)
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "../common/sample_match_setup.h"
+#include "files/load_list_match.h"
 #include "match/match_doc.h"
 
 // Every allocation of the process is counted, so that the figures show what
@@ -60,23 +61,19 @@ int PlayBusy(int robots) {
   const bool large = robots > 10;
   const int games = large ? 2 : 3;
   const long long turnsPerGame = large ? 500 : 1000;
-  tw::MatchSetup setup;
-  setup.rules = tw::MatchRules::LoadListDefaults();
+  const std::string path = (std::filesystem::path(TARNWICK_SOURCE_DIR) / "bench" / "match-throughput" / "robots" /
+                            "busy.prg").string();
+  tw::LoadList setup = tw::RobotProgramsList(std::vector<std::string>(robots, path));
   setup.rules.games = games;
   setup.rules.startEnergy = 1000000;
   setup.rules.cmrate = -1;
   if (large) setup.rules.width = setup.rules.height = 1000;
-  const std::string path = (std::filesystem::path(TARNWICK_SOURCE_DIR) / "bench" / "match-throughput" / "robots" /
-                            "busy.prg").string();
-  for (int i = 0; i < robots; ++i) {
-    tw::SetupRobot robot;
-    robot.path = path;
-    setup.robots.push_back(robot);
-  }
   tw::MatchEnvironment environment;
   environment.seed = tw::bench::kSampleMatchSeed;
   tw::MatchDoc match(environment);
-  if (match.StartMatch(setup) != robots) {
+  tw::CollectingErrorSink sink;
+  tw::StartLoadListMatch(match, setup, sink);
+  if (static_cast<int>(match.allRobots().size()) != robots) {
     std::fprintf(stderr, "match_throughput: not every busy robot entered\n");
     return 1;
   }
@@ -140,12 +137,14 @@ int main(int argc, char** argv) {
       folder = a;
   }
 
-  const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, games);
+  const tw::LoadList setup = tw::bench::SampleMatchSetup(folder, games);
 
   tw::MatchEnvironment environment;
   environment.seed = tw::bench::kSampleMatchSeed;
   tw::MatchDoc match(environment);
-  if (match.StartMatch(setup) == 0) {
+  tw::CollectingErrorSink sink;
+  tw::StartLoadListMatch(match, setup, sink);
+  if (match.allRobots().empty()) {
     std::fprintf(stderr, "match_throughput: no robot in %s\n", folder.string().c_str());
     return 1;
   }

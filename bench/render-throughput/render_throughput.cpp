@@ -20,6 +20,7 @@
 #include "app/app_settings.h"
 #include "arena/arena_random.h"
 #include "../common/sample_match_setup.h"
+#include "files/load_list_match.h"
 #include "match/match_doc.h"
 #include "presentation/arena_renderer.h"
 #include "presentation/resource_url.h"
@@ -47,12 +48,14 @@ int main(int argc, char** argv) {
     else
       folder = a;
   }
-  const tw::MatchSetup setup = tw::bench::SampleMatchSetup(folder, 100);
+  const tw::LoadList setup = tw::bench::SampleMatchSetup(folder, 100);
 
   tw::MatchEnvironment environment;
   environment.seed = tw::bench::kSampleMatchSeed;
   tw::MatchDoc match(environment);
-  if (match.StartMatch(setup) == 0) {
+  tw::CollectingErrorSink sink;
+  tw::StartLoadListMatch(match, setup, sink);
+  if (match.allRobots().empty()) {
     std::fprintf(stderr, "render_throughput: no robot in %s\n", folder.string().c_str());
     return 1;
   }

@@ -27,22 +27,4 @@ void ApplyMatchSettings(const AppSettings& s, const std::filesystem::path& dataF
   environment.placesOnAbort = s.AbortScore != 0;
 }
 
-namespace {
-
-std::string LowerExtension(const std::filesystem::path& path) {
-  std::string ext = path.extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
-}
-
-}  // namespace
-
-bool IsSavedMatchPath(const std::filesystem::path& path) { return LowerExtension(path) == ".mch"; }
-
-bool IsRobotProgramPath(const std::filesystem::path& path) {
-  const std::string ext = LowerExtension(path);
-  return ext == ".prg" || ext == ".dst";
-}
-
 }  // namespace tw

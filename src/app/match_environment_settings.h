@@ -17,9 +17,4 @@ InterpreterSettings InterpreterSettingsFrom(const AppSettings& settings);
 void ApplyMatchSettings(const AppSettings& settings, const std::filesystem::path& dataFolder,
                         MatchEnvironment& environment);
 
-// A saved match (.mch, in any case); anything else is opened as a load list.
-bool IsSavedMatchPath(const std::filesystem::path& path);
-// A robot program (.prg or .dst, in any case), which is not a load list.
-bool IsRobotProgramPath(const std::filesystem::path& path);
-
 }  // namespace tw

@@ -11,9 +11,8 @@
 #include "app/match_environment_settings.h"
 #include "app/shutdown_signals.h"
 #include "app/startup_ui.h"
-#include "files/load_list_match.h"
 #include "files/load_list_setup.h"
-#include "files/saved_match.h"
+#include "files/match_files.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
 #include "language/escaped_text.h"
@@ -66,8 +65,10 @@ void EnsureFolderFor(const std::string& file, const std::filesystem::path& dataF
 // match could start (the reasons have been reported).
 bool OpenMatchFile(MatchDoc& doc, const std::string& file, StartupUi& ui) {
   PrintedFileErrors errors(file);
-  if (IsSavedMatchPath(file)) return OpenMatch(doc, file, errors) && !doc.allRobots().empty();
-  const LoadListOpening opening = OpenLoadList(doc, file, errors);
+  MatchFilesRequest request;
+  request.files = {file};
+  request.robotPrograms = false;
+  const MatchFilesOpening opening = OpenMatchFiles(doc, request, errors);
   if (opening.arenaFull) ui.ShowMessage(kArenaFullMessage, kArenaFullCaption);
   // A robot program given where a load list belongs fails as XML; say what
   // was meant to happen instead.

@@ -8,6 +8,7 @@
 // Finished(), ResumeMotion(), then the robot's own.
 
 #include "arena/arena_random.h"
+#include "arena/radio_queue.h"
 #include "arena/mover.h"
 #include "arena/robot_events.h"
 #include "arena/robot_stat_object.h"
@@ -151,14 +152,17 @@ class Robot : public Mover, public RobotHost {
   // order. The command's checks come first.
   void RadioSend(int c, const Variable* message, const Value& value);
   // Receives one message from sender; false when this robot does not listen
-  // on the channel (or its queue has no room left for it).
-  bool RadioDeliver(const Robot& sender, int c, const Variable* message, const Value& value);
+  // on the channel (or its queue has no room left for it). A whole-variable
+  // message is frozen once, by the first receiver that reads it, into
+  // `frozen` (the caller lets it go when every receiver has it).
+  bool RadioDeliver(const Robot& sender, int c, const Variable* message, const Value& value,
+                    RadioMessage*& frozen);
   // End of the robot's turn: a queue that grew beyond kRadioQueueLimit since
   // the last turn is emptied.
   void TrimRadioQueue();
   // _radiocomm: numeric value = messages queued; element i holds the channel
   // and the properties _bearing and _msg.
-  Variable& radio_queue();
+  RadioQueue& radio_queue();
   // The program's property-name dictionary; the queue is emptied.
   void set_property_names(NameDictionary* names);
 
@@ -294,7 +298,7 @@ class Robot : public Mover, public RobotHost {
   std::uint16_t radio_channel_ = 1;
   NameDictionary own_property_names_;
   NameDictionary* property_names_ = &own_property_names_;
-  std::unique_ptr<Variable> radio_queue_;
+  std::unique_ptr<RadioQueue> radio_queue_;
   // Ids of "_bearing" and "_msg" in property_names_; 0xFFFF until first use.
   NameId bearing_property_ = 0xFFFF;
   NameId msg_property_ = 0xFFFF;

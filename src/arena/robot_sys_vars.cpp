@@ -252,7 +252,7 @@ SysVarRead Robot::ReadSystemVariable(std::uint8_t id) {
     case S::PingFriendly: return num(ev.ping_friendly);
     // Radio and teams.
     case S::Radio: return num(ev.radio);
-    case S::RadioComm: return SysVarRead::Of(radio_queue());
+    case S::RadioComm: return SysVarRead::Of(radio_queue().Root());
     case S::TeamMembersAlive: {
       const Team* team = TeamOf(*this);
       return num(team != nullptr ? LivingMembers(*team) : 0);

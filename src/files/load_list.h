@@ -67,6 +67,10 @@ struct LoadList {
   std::vector<LoadListTeam> teams;         // in file order
   std::vector<LoadListRobot> robots;       // robots without a team, file order
   std::vector<LoadListPickup> pickups;     // cookies and mines, file order
+  // Robot programs given by themselves rather than named in a list file: a
+  // program that does not open is then the loader's to report (40200), not
+  // the list's (40260).
+  bool programsGiven = false;
 };
 
 // Reads the list at `path` through the XML layer (parse, schema and namespace

@@ -52,7 +52,7 @@ LoadListOutcome SetUpLoadList(const LoadList& list, LoadListTarget& target, Comp
     if (!start) return false;
     const int heading = ChooseStartHeading(arena, robot.heading, zeroStartHeading);
     std::optional<std::string> unusable;
-    if (!robot.path.empty()) unusable = CheckInputFile(robot.path);
+    if (!robot.path.empty() && !list.programsGiven) unusable = CheckInputFile(robot.path);
     if (robot.path.empty() || unusable) {
       sink.Report(ErrorCode::NoRobotFile, static_cast<std::uint32_t>(robot.line), unusable.value_or(""));
       ++out.errors;

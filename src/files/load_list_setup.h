@@ -5,7 +5,8 @@
 // rules of places, headings, missing files and empty lists live here.
 //
 // Messages: 40260 "No robot file" for each robot whose file is missing, empty
-// or does not open (the robot is skipped), and 40250 "Empty load list" when
+// or does not open (the robot is skipped; for programs given by themselves the
+// loader reports 40200 instead), and 40250 "Empty load list" when
 // nothing at all could be loaded and nothing else was reported. A robot that
 // finds no free place ends the whole setup as arena-full: the match must not
 // start with robots missing.

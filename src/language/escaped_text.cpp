@@ -45,4 +45,19 @@ std::string Escape(std::string_view text, bool keepLayout) {
 std::string EscapeControls(std::string_view text) { return Escape(text, false); }
 std::string EscapeControlsKeepingLayout(std::string_view text) { return Escape(text, true); }
 
+std::string EscapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace tw

@@ -21,4 +21,9 @@ std::string EscapeControls(std::string_view text);
 // command-line help): its line feeds and tabs stay as they are.
 std::string EscapeControlsKeepingLayout(std::string_view text);
 
+// Text from robots and files put into an HTML page (a panel's names, the
+// generated documentation): &, <, > and " as entities, so no name can add
+// markup.
+std::string EscapeHtml(std::string_view text);
+
 }  // namespace tw

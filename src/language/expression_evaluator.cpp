@@ -523,6 +523,40 @@ class Evaluation {
 
   Variable* VariableArgument(bool create);
 
+  // The lone operand `s` of the argument read as a whole; false when
+  // reading it failed (the error has been reported; the value is then
+  // Number 0).
+  bool Whole(const Step& s, WholeRead& out) {
+    const int base = ctx_.Stack().reserved;
+    if (base >= kEvalStackSize) {
+      Report(ErrorCode::ExpressionOverflow);
+      return false;
+    }
+    try {
+      Target t;
+      Base(s, t, false);
+      Chain(s, t, base + 1, false, false);
+      switch (t.kind) {
+        case Target::Var:
+          // A literal is a value, not a variable.
+          if (t.var->IsLiteral()) out.value.AssignPayload(t.var->Scalar());
+          else out.variable = t.var;
+          return true;
+        case Target::Node:
+          out.node = t.node;
+          return true;
+        case Target::Plain:
+          out.value.AssignPayload(t.plain);
+          return true;
+        case Target::None:
+          return false;
+      }
+    } catch (const ScriptError& e) {
+      Report(e.code, e.detail);
+    }
+    return false;
+  }
+
  private:
   std::string_view Text() const { return arg_ ? std::string_view(arg_->text) : text_; }
 
@@ -1034,6 +1068,29 @@ Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create) {
   }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   return evaluation.VariableArgument(create);
+}
+
+WholeRead EvaluateWhole(Argument& arg, EvalContext& ctx) {
+  ArgumentCache& cache = CacheFor(arg);
+  const CompiledExpression& code = cache.code;
+  const Step* lone = nullptr;
+  if (code.root < code.subs.size()) {
+    const Subexpression& root = code.subs[code.root];
+    const Step* s = root.steps_end - root.steps_begin == 1 ? &code.steps[root.steps_begin] : nullptr;
+    if (s != nullptr && s->kind == StepKind::Operand && !s->negate &&
+        (s->operand == OperandKind::Reference || s->operand == OperandKind::Name ||
+         s->operand == OperandKind::System)) {
+      lone = s;
+    }
+  }
+  WholeRead out;
+  if (lone == nullptr) {
+    out.value = EvaluateValue(arg, ctx);
+    return out;
+  }
+  Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
+  if (!evaluation.Whole(*lone, out)) out.value.SetNumber(0);
+  return out;
 }
 
 bool EvaluateCondition(Argument& arg, EvalContext& ctx) {

@@ -165,6 +165,20 @@ bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& sta
 // context); the caller then runs the assignment the general way.
 bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals, const EvalStack& stack);
 
+// A value argument read as a whole (copy(, isequal(, push(, printdeep(,
+// radiosend(): when the argument is a lone variable, a user variable or a
+// system variable with any subscripts and properties, what it leads to: the
+// user variable (`variable`) or the node of a read-only object (`node`), with
+// its elements and properties. Anything else, a literal, or a path whose
+// reading failed gives its value (`value`), as EvaluateValue does. Reading
+// never creates or grows anything.
+struct WholeRead {
+  const Variable* variable = nullptr;
+  SysNode node;
+  Value value;
+};
+WholeRead EvaluateWhole(Argument& arg, EvalContext& ctx);
+
 // if(, elseif(, while(, waitfor( and custom event conditions: the value must
 // be a Number (45130, then false) and is true when |x| > 1e-9.
 bool EvaluateCondition(Argument& arg, EvalContext& ctx);

@@ -92,6 +92,7 @@ void Interpreter::ResetForGame() {
       reg->active = false;
     }
   }
+  RegistrationsChanged();
   for (Section& section : program_.sections) section.started = 0;
   blocking_ = true;
   endRun_ = finished_ = resume_ = false;
@@ -146,16 +147,26 @@ bool Interpreter::ConditionTrue(Registration& reg) {
 }
 
 bool Interpreter::CheckRegistrations() {
-  double p = depth_ ? frames_[depth_ - 1].priority : kEmptyStackPriority;
-  for (std::int32_t slot : sorted_.Sorted()) {
+  const double p = depth_ ? frames_[depth_ - 1].priority : kEmptyStackPriority;
+  if (!candidatesValid_ || !(p == candidatesPriority_)) [[unlikely]] {
+    candidates_.clear();
+    for (std::int32_t slot : sorted_.Sorted()) {
+      const Registration& reg = *program_.registrations[static_cast<std::size_t>(slot)];
+      if (!(PriorityKey(reg.priority) < p)) break;
+      if (reg.active || !reg.enabled) continue;
+      // Enabled by its events command before any registration command ran:
+      // it names no section, so there is nothing to start.
+      if (reg.section < 0 || static_cast<std::size_t>(reg.section) >= program_.sections.size()) continue;
+      candidates_.push_back(slot);
+    }
+    candidatesPriority_ = p;
+    candidatesValid_ = true;
+  }
+  for (std::int32_t slot : candidates_) {
     Registration& reg = *program_.registrations[static_cast<std::size_t>(slot)];
-    if (!(PriorityKey(reg.priority) < p)) break;
-    if (reg.active || !reg.enabled) continue;
-    // Enabled by its events command before any registration command ran: it
-    // names no section, so there is nothing to start.
-    if (reg.section < 0 || static_cast<std::size_t>(reg.section) >= program_.sections.size()) continue;
     if (!ConditionTrue(reg)) continue;
     reg.active = true;
+    RegistrationsChanged();
     PushFrame(reg.kind, reg.kind, slot, reg.priority, reg.section);
     return true;
   }
@@ -189,7 +200,10 @@ void Interpreter::FinishTop() {
   ConsumeEvent(f.type);
   f.index = -1;
   bool gosub = f.type == SectionKind::Gosub;
-  if (!gosub && f.registration >= 0) program_.registrations[static_cast<std::size_t>(f.registration)]->active = false;
+  if (!gosub && f.registration >= 0) {
+    program_.registrations[static_cast<std::size_t>(f.registration)]->active = false;
+    RegistrationsChanged();
+  }
   --depth_;
   if (gosub) resume_ = true;
 }
@@ -279,6 +293,7 @@ void Interpreter::RunTurnMode() {
         Frame& again = Top();
         again.index = -1;
         program_.registrations[static_cast<std::size_t>(registration)]->active = false;
+        RegistrationsChanged();
         --depth_;
         return;
       }
@@ -289,6 +304,9 @@ void Interpreter::RunTurnMode() {
 }
 
 void Interpreter::RunTurn() {
+  // Registrations may have been changed from outside since the last run
+  // (a saved match read, a test): the candidates are listed afresh.
+  RegistrationsChanged();
   executed_ = 0;
   pushes_ = 0;
   dead_ = false;
@@ -310,6 +328,7 @@ void Interpreter::RunDead() {
       program_.sections.empty() || program_.sections[0].started == 0) {
     return;
   }
+  RegistrationsChanged();
   executed_ = 0;
   pushes_ = 0;
   depth_ = 0;
@@ -339,7 +358,6 @@ void Interpreter::Kill() {
 }
 
 void Interpreter::RaiseError(ErrorCode code, std::string detail, std::optional<std::uint32_t> line) {
-  ++errorsRaised_;
   ErrorRecord record(code, line.value_or(CurrentLine()), std::move(detail));
   const bool fatal = record.IsFatal();
   errors_.Add(record);

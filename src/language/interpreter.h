@@ -86,6 +86,10 @@ class Interpreter final : public EvalContext {
   // whose condition is true; returns whether it did. Checked at every
   // instruction boundary: a program with no registration pays nothing more.
   bool CheckEvents() { return sorted_.size() != 0 && CheckRegistrations(); }
+  // The registrations are about to change (an event command, a finished or
+  // started handler, a new game): the list of those that may preempt is
+  // made again at the next check.
+  void RegistrationsChanged() { candidatesValid_ = false; }
   // 45010 beyond 2000 frames (the frame is pushed anyway).
   void PushFrame(SectionKind type, SectionKind event, std::int32_t registration, double priority,
                  std::int32_t section);
@@ -151,7 +155,10 @@ class Interpreter final : public EvalContext {
   // Sets the top frame's next instruction (a jump).
   void JumpTo(std::int32_t instruction);
   // Re-sorts the registration list (a priority changed).
-  void ResortRegistrations() { sorted_.Rebuild(program_.registrations); }
+  void ResortRegistrations() {
+    sorted_.Rebuild(program_.registrations);
+    RegistrationsChanged();
+  }
 
   // Argument evaluation for the instruction being executed. Errors of the
   // evaluation are reported on the way; the argument then yields Number 0.
@@ -248,6 +255,13 @@ class Interpreter final : public EvalContext {
   std::vector<ErrorRecord> ignored_;
 
   RegistrationList sorted_;
+  // The slots of the registrations that may preempt a frame of priority
+  // candidatesPriority_: more urgent, enabled, not active and naming a
+  // section, in the order of sorted_. Only their conditions are tested at
+  // an instruction boundary.
+  std::vector<std::int32_t> candidates_;
+  double candidatesPriority_ = 0;
+  bool candidatesValid_ = false;
   std::vector<Frame> frames_;  // frames_[0 .. depth_-1] are live, the rest kept for reuse
   std::uint32_t depth_ = 0;
   Instruction* current_ = nullptr;
@@ -259,7 +273,6 @@ class Interpreter final : public EvalContext {
   bool resume_ = false;
   std::uint64_t executed_ = 0;
   std::uint64_t pushes_ = 0;  // frames started in this run
-  std::uint64_t errorsRaised_ = 0;
   Value args_[3];  // evaluated arguments of the current instruction
   ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries
   std::string line_;  // print buffer

@@ -62,46 +62,6 @@ Variable* Interpreter::ArgVariable(Instruction& ins, int i, bool create) {
   return EvaluateVariable(ins.args[static_cast<std::size_t>(i)], *this, create);
 }
 
-namespace {
-
-bool NameByte(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
-
-// Whether a compiled argument is nothing but a user variable: a reference or
-// a name, then any subscripts and property accessors.
-bool IsUserPath(std::string_view t, GlobalStore& globals) {
-  std::size_t i = 0;
-  if (t.size() >= 4 && static_cast<unsigned char>(t[0]) == text::kReference &&
-      static_cast<unsigned char>(t[1]) == text::kUserReference) {
-    const Variable* root = globals.Globals().TryGet(
-        text::DecodeUserReference(static_cast<unsigned char>(t[2]), static_cast<unsigned char>(t[3])));
-    if (root != nullptr && root->IsLiteral()) return false;
-    i = 4;
-  } else {
-    if (t.empty() || !((t[0] >= 'a' && t[0] <= 'z') || t[0] == '_')) return false;
-    while (i < t.size() && NameByte(t[i])) ++i;
-  }
-  while (i < t.size()) {
-    if (t[i] == '[') {
-      int depth = 0;
-      do {
-        if (t[i] == '[') ++depth;
-        else if (t[i] == ']') --depth;
-        ++i;
-      } while (i < t.size() && depth > 0);
-      if (depth != 0) return false;
-    } else if (t[i] == '.') {
-      ++i;
-      if (i >= t.size() || !((t[i] >= 'a' && t[i] <= 'z') || t[i] == '_')) return false;
-      while (i < t.size() && NameByte(t[i])) ++i;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
   Tree tree;
   if (static_cast<std::size_t>(i) >= ins.args.size()) {
@@ -109,30 +69,20 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
     return tree;
   }
   Argument& arg = ins.args[static_cast<std::size_t>(i)];
-  const std::string& t = arg.text;
-  if (t.size() == 2 && static_cast<unsigned char>(t[0]) == text::kReference) {
-    SysVarRead read = ReadSystemVariable(static_cast<std::uint8_t>(t[1]));
-    if (read.variable) {
-      tree.variable = read.variable;
-      return tree;
-    }
-    if (read.object.object) {
-      tree.node = read.object;
-      return tree;
-    }
+  WholeRead read = EvaluateWhole(arg, *this);
+  if (read.variable) {
+    tree.variable = read.variable;
+  } else if (read.node.object) {
+    tree.node = read.node;
+  } else {
+    args_[i] = std::move(read.value);
+    tree.value = &args_[i];
   }
-  const bool path = IsUserPath(t, globals_);
-  // Read as a value first: a missing element or property is an error here,
-  // where a variable argument would create it. Only a path that read without
-  // error is then taken as the variable, with its elements and properties.
-  const std::uint64_t before = errorsRaised_;
-  tree.value = &ArgValue(ins, i);
-  if (path && errorsRaised_ == before) {
-    if (Variable* v = EvaluateVariable(arg, *this, false); v != nullptr && errorsRaised_ == before) {
-      tree.variable = v;
-      tree.value = nullptr;
-    }
-  }
+  // Like a value argument, the result stays reserved on the evaluation stack
+  // while later arguments are evaluated; a system variable named alone is
+  // read without the evaluation stack.
+  const bool alone = arg.text.size() == 2 && static_cast<unsigned char>(arg.text[0]) == text::kReference;
+  if (scope_ && !(alone && tree.value == nullptr)) scope_->Keep();
   return tree;
 }
 
@@ -222,7 +172,10 @@ void Interpreter::Execute(Instruction& ins) {
   try {
     switch (ins.row->group) {
       case CommandGroup::Statement: RunStatement(ins); break;
-      case CommandGroup::Event: RunEventCommand(*this, ins); break;
+      case CommandGroup::Event:
+        RegistrationsChanged();
+        RunEventCommand(*this, ins);
+        break;
       case CommandGroup::Library: RunLibraryCommand(*this, ins); break;
       case CommandGroup::Action: RunActionCommand(ins); break;
     }
@@ -242,12 +195,16 @@ void Interpreter::RunActionCommand(Instruction& ins) {
   const Variable* message = nullptr;
   for (int i = 0; i < n; ++i) {
     if (op == opcode::kRadiosend && i == 1) {
-      // The message may be any value; a variable travels with its elements
-      // and properties.
+      // The message may be any value; a variable, or a node of a read-only
+      // object, travels with its elements and properties.
       const Tree tree = ArgTree(ins, i);
       message = tree.variable;
-      if (tree.variable) args_[i] = tree.variable->Scalar();
-      else if (tree.node.object) args_[i] = tree.node.Scalar();
+      if (tree.node.object) {
+        Variable& held = Scratch();
+        held.CopyDeep(tree.node);
+        message = &held;
+      }
+      if (message) args_[i] = message->Scalar();
     } else {
       ArgNumber(ins, i);
     }

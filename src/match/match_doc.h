@@ -33,7 +33,6 @@
 #include "match/match_dialogs.h"
 #include "match/match_listener.h"
 #include "match/match_rules.h"
-#include "match/match_setup.h"
 #include "match/match_view.h"
 #include "match/robot_load_reports.h"
 #include "match/score_log.h"
@@ -100,16 +99,11 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
   MatchDoc& operator=(const MatchDoc&) = delete;
 
   // ---- Building a match ----------------------------------------------------
-  // Deletes the contents, loads every robot of the setup (a robot whose
-  // program does not compile stays out; its messages go to the load reports),
-  // puts down the cookies and mines and starts the match at game 1. Throws
-  // ArenaFullExcpt, leaving the document empty, when a robot finds no free
-  // place. Returns the number of robots in the match.
-  int StartMatch(const MatchSetup& setup);
-  // For a setup built by other code (a load list): deletes the contents and
-  // gives the document a fresh arena of the rules' size under those rules.
-  // Fill it (NewRobot, AdoptRobot, LinkGameObject, the arena's team table),
-  // then StartMatchFromArena.
+  // Every match is set up through one path, a load list's (files/
+  // load_list_match.h): it deletes the contents and gives the document a
+  // fresh arena of the rules' size under those rules, fills it (NewRobot,
+  // AdoptRobot, LinkGameObject, the arena's team table), then calls
+  // StartMatchFromArena.
   void BeginSetup(const MatchRules& rules);
   // The match from what the arena already holds (robots, teams, cookies and
   // mines placed for game 1) under the rules in state().rules.
@@ -209,7 +203,6 @@ class MatchDoc final : public GameHost, public MatchServices, public RulesSource
  private:
   void ResetState();
   void NewArena(double width, double height);
-  void LoadSetup(const MatchSetup& setup);
   bool PlaceRobotsForGame();
   bool StartRobotForGame(Robot& robot, Point place, int heading);
   void SpawnCookieOrMine();

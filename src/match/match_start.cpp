@@ -1,4 +1,5 @@
-// Starting a match from its setup, and setting up each following game.
+// Starting a match from the arena its setup filled, and setting up each
+// following game.
 
 #include <algorithm>
 #include <numeric>
@@ -13,22 +14,6 @@
 #include "language/wrapping_int.h"
 
 namespace tw {
-namespace {
-
-int NormalizedHeading(int h) { return ((h % 360) + 360) % 360; }
-
-}  // namespace
-
-int MatchDoc::StartMatch(const MatchSetup& setup) {
-  try {
-    LoadSetup(setup);
-  } catch (...) {
-    DeleteContents();
-    throw;
-  }
-  StartMatchFromArena();
-  return static_cast<int>(allRobots_.size());
-}
 
 void MatchDoc::BeginSetup(const MatchRules& rules) {
   DeleteContents();
@@ -36,71 +21,6 @@ void MatchDoc::BeginSetup(const MatchRules& rules) {
   rand_ = MsvcRand();
   state_.rules = rules;
   ApplyArenaRules();
-}
-
-// A load list's robots, teams, cookies and mines, placed as its reader does.
-void MatchDoc::LoadSetup(const MatchSetup& setup) {
-  BeginSetup(setup.rules);
-  Arena& arena = *arena_;
-
-  std::vector<int> teamIds;
-  for (const SetupTeam& t : setup.teams) teamIds.push_back(arena.teams().CreateTeam(t.name, t.colour).id);
-  std::vector<int> loaded(setup.teams.size(), 0);
-  bool reported = false;
-
-  for (const SetupRobot& entry : setup.robots) {
-    // A random free place is drawn first; a given place replaces it and is
-    // itself replaced by another random one when it is taken.
-    Point place;
-    bool found = PlaceAtRandom(arena, RobotSide, place);
-    if (entry.position) {
-      place = *entry.position;
-      found = true;
-    }
-    if (!found) throw ArenaFullExcpt();
-    if (!IsFree(arena, place, RobotRadius) && !PlaceAtRandom(arena, RobotSide, place)) throw ArenaFullExcpt();
-    int heading = 0;
-    if (entry.heading)
-      heading = NormalizedHeading(*entry.heading);
-    else if (!state_.rules.zeroStartHeading)
-      heading = RandomHeading();
-
-    std::unique_ptr<Robot> robot = NewRobot();
-    CollectingErrorSink sink;
-    const bool ok = robot->LoadProgramFile(entry.path, sink);
-    if (!ok || !sink.Records().empty()) {
-      loadReports_->RobotLoaded(entry.path, sink.Records(), ok);
-      reported = true;
-    }
-    if (!ok) continue;
-    Robot& r = AdoptRobot(std::move(robot));
-    r.SetPosition(place.x, place.y);
-    r.SetAllHeadings(heading);
-    r.set_move_heading(heading);
-    arena.AddFront(&r);
-    const bool onTeam = entry.team > 0 && entry.team <= static_cast<int>(teamIds.size());
-    arena.teams().AddMember(onTeam ? teamIds[entry.team - 1] : 0, r);
-    if (onTeam) ++loaded[entry.team - 1];
-  }
-  // A team none of whose robots came in is kept only while nothing went wrong.
-  if (reported) {
-    for (std::size_t i = 0; i < teamIds.size(); ++i)
-      if (loaded[i] == 0) arena.teams().Delete(teamIds[i]);
-  }
-
-  for (const SetupPickup& entry : setup.pickups) {
-    Point place;
-    bool found = PlaceAtRandom(arena, PickupSide, place);
-    if (entry.position) {
-      place = *entry.position;
-      found = true;
-    }
-    if (!found) continue;
-    if (!IsFree(arena, place, PickupRadius) && !PlaceAtRandom(arena, PickupSide, place)) continue;
-    auto pickup = std::make_unique<Pickup>(entry.mine ? Pickup::kMine : Pickup::kCookie);
-    pickup->SetPosition(place.x, place.y);
-    LinkGameObject(std::move(pickup), true);
-  }
 }
 
 void MatchDoc::StartMatchFromArena() {

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/message_box.h"
+
 namespace tw {
 namespace {
 
@@ -36,19 +38,26 @@ class AboutBox final : public QDialog {
 }  // namespace
 
 SaveAnswer QtFrameDialogs::AskSaveChanges(const std::string& title) {
-  const auto answer = QMessageBox::question(parent_, "Tarnwick", Q("Save changes to " + title + "?"),
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  MessageBoxRequest box;
+  box.text = "Save changes to " + title + "?";
+  box.caption = "Tarnwick";
+  box.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  box.defaultButton = QMessageBox::Yes;
+  box.icon = QMessageBox::Warning;
+  const auto answer = ShowMessageBox(parent_, box).button;
   return answer == QMessageBox::Yes ? SaveAnswer::Save : answer == QMessageBox::No ? SaveAnswer::Discard
                                                                                    : SaveAnswer::Cancel;
 }
 
 std::string QtFrameDialogs::AskOpenFile(bool loadListsOnly) {
+  ModalScope modal;
   const QString filter = loadListsOnly ? "Load Lists (*.ll)"
                                        : "Tarnwick Files (*.ll *.mch);;Load Lists (*.ll);;Saved Matches (*.mch)";
   return QFileDialog::getOpenFileName(parent_, loadListsOnly ? "New Match" : "Open", QString(), filter).toStdString();
 }
 
 std::string QtFrameDialogs::AskSaveFile(const std::string& suggested) {
+  ModalScope modal;
   return QFileDialog::getSaveFileName(parent_, "Save As", Q(suggested), "Saved Matches (*.mch)").toStdString();
 }
 
@@ -64,12 +73,28 @@ std::string QtFrameDialogs::AskDataFile(const std::string& start) {
 }
 
 void QtFrameDialogs::Message(const std::string& text, const std::string& caption) {
-  QMessageBox::warning(parent_, Q(caption), Q(text));
+  MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption;
+  box.icon = QMessageBox::Warning;
+  ShowMessageBox(parent_, box);
+}
+
+void QtFrameDialogs::Notice(const std::string& text, const std::string& caption) {
+  MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption;
+  ShowMessageBox(parent_, box);
 }
 
 bool QtFrameDialogs::AskRetry(const std::string& text, const std::string& caption) {
-  return QMessageBox::warning(parent_, Q(caption), Q(text), QMessageBox::Retry | QMessageBox::Cancel) ==
-         QMessageBox::Retry;
+  MessageBoxRequest box;
+  box.text = text;
+  box.caption = caption;
+  box.buttons = QMessageBox::Retry | QMessageBox::Cancel;
+  box.defaultButton = QMessageBox::Retry;
+  box.icon = QMessageBox::Information;
+  return ShowMessageBox(parent_, box).button == QMessageBox::Retry;
 }
 
 void QtFrameDialogs::About(const std::string& productLine, const std::string& copyright) {
@@ -90,6 +115,7 @@ void QtFrameDialogs::About(const std::string& productLine, const std::string& co
     const QPoint top = parent_->mapToGlobal(QPoint((parent_->width() - box.width()) / 2, 55));
     box.move(top);
   }
+  ModalScope modal;
   box.exec();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The questions and boxes of the main window, behind an interface so that
-// widget tests answer them without a modal box.
+// widget tests answer them without a modal box. The message boxes go through
+// ShowMessageBox (ui/message_box.h), so their texts, captions, buttons and
+// defaults can be read by a test too.
 
 #include <string>
 
@@ -19,7 +21,11 @@ class FrameDialogs {
   virtual std::string AskOpenFile(bool loadListsOnly) = 0;
   // A saved match's file name; empty: cancelled.
   virtual std::string AskSaveFile(const std::string& suggested) = 0;
+  // A box with a warning icon and OK.
   virtual void Message(const std::string& text, const std::string& caption) = 0;
+  // A plain box with OK (a log that could not be opened).
+  virtual void Notice(const std::string& text, const std::string& caption) { Message(text, caption); }
+  // Retry and Cancel with the information icon: true for Retry.
   virtual bool AskRetry(const std::string& text, const std::string& caption) = 0;
   // The about box with its product line and copyright text.
   virtual void About(const std::string& productLine, const std::string& copyright) = 0;
@@ -38,6 +44,7 @@ class QtFrameDialogs final : public FrameDialogs {
   std::string AskOpenFile(bool loadListsOnly) override;
   std::string AskSaveFile(const std::string& suggested) override;
   void Message(const std::string& text, const std::string& caption) override;
+  void Notice(const std::string& text, const std::string& caption) override;
   bool AskRetry(const std::string& text, const std::string& caption) override;
   void About(const std::string& productLine, const std::string& copyright) override;
   std::string AskDataFile(const std::string& start) override;

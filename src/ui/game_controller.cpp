@@ -11,17 +11,19 @@
 #include "app/log_settings.h"
 #include "app/process_priority.h"
 #include "app/sheet_settings.h"
+#include "app/settings_store.h"
+#include "app/window_settings.h"
 #include "app/match_environment_settings.h"
 #include "app/match_sheet_defaults.h"
 #include "files/load_list_match.h"
 #include "files/load_list_setup.h"
+#include "files/match_files.h"
 #include "files/load_list_writer.h"
 #include "presentation/style_manager.h"
 #include "ui/match_setup_sheet.h"
 #include "files/saved_match.h"
 #include "language/compile_error_sink.h"
 #include "language/diagnostic_format.h"
-#include "ui/collected_errors.h"
 #include "ui/arena_view.h"
 #include "ui/command_table.h"
 #include "ui/dump_dialog.h"
@@ -29,7 +31,11 @@
 #include "ui/help_cards.h"
 #include "ui/help_viewer.h"
 #include "ui/inspector_window.h"
+#include "ui/error_window.h"
+#include "ui/game_robot_dialogs.h"
+#include "ui/info_panels.h"
 #include "ui/main_frame.h"
+#include "ui/message_box.h"
 #include "ui/qt_clock_timer.h"
 #include "ui/recent_files.h"
 #include "ui/settings_commands.h"
@@ -54,7 +60,10 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
       statistics_(*this),
       statisticsHook_(statistics_) {
   statistics_.ApplySettings(StatsLogSettingsFrom(settings_, dataFolder_));
+  if (services_.store) interpreter_.msgBoxPauseGame = ReadWindowValue(*services_.store, "MsgBoxPauseGame") != 0;
+  robotDialogs_ = std::make_unique<GameRobotDialogs>(&frame_, ErrorOptions());
   MatchEnvironment environment;
+  environment.robotDialogs = robotDialogs_.get();
   environment.interpreterSettings = &interpreter_;
   environment.dialogs = this;
   environment.view = this;
@@ -63,6 +72,9 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   ApplyMatchSettings(settings_, dataFolder_, environment);
   doc_ = std::make_unique<MatchDoc>(std::move(environment));
   doc_->AddListener(&statisticsHook_);
+  panels_ = std::make_unique<InfoPanels>(frame_, *doc_, services_.store, [this] {
+    if (services_.help) ShowHelp("welcome.htm");
+  });
 
   ClockTimer* timer = services_.timer;
   if (!timer) {
@@ -75,8 +87,21 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   if (services_.help) arenaView_->help = [this] { ShowHelp("welcome.htm"); };
 
   idle_.setInterval(0);
+  // A modal window holds the clock: no step runs under it (a robot's error
+  // window is opened from inside a step), and the passes resume once it closes.
   connect(&idle_, &QTimer::timeout, this, [this] {
-    if (modal_ > 0 || !clock_->Idle()) idle_.stop();
+    if (ModalScope::Active()) {
+      idle_.stop();
+      idleHeld_ = true;
+      return;
+    }
+    if (!clock_->Idle()) idle_.stop();
+  });
+  ModalScope::SetClosedHook([this] {
+    if (idleHeld_) {
+      idleHeld_ = false;
+      idle_.start();
+    }
   });
 
   if (services_.sound) {
@@ -96,6 +121,7 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
 
 GameController::~GameController() {
   idle_.stop();
+  ModalScope::SetClosedHook({});
   // The document ends a running match as aborted, which may still write the logs.
   doc_->DeleteContents();
   if (soundHeld_ && services_.sound) services_.sound->Release();
@@ -146,6 +172,7 @@ void GameController::AttachCommands() {
   frame_.SetHandler(cmd::FileDump, [this] { OpenDump(SelectedRobotId()); }, has);
   arenaView_->inspect = [this](ArenaObject& object) { OpenInspector(&object, false); };
   arenaView_->dump = [this](ArenaObject& object) { OpenDump(&object); };
+  panels_->AttachCommands(has);
   frame_.SetHandler(cmd::PauseGame, [this] { clock_->TogglePause(); }, running);
   frame_.SetHandler(cmd::Animation, [this] { ToggleAnimation(); });
   frame_.SetHandler(cmd::AnimationOff, [this] { AnimationOff(); });
@@ -190,19 +217,17 @@ bool GameController::OpenFile(const std::string& file) {
   idle_.stop();
   // The document may be emptied or replaced: the arena window lets go of it.
   arenaView_->Detach();
-  CollectedErrors errors(file);
-  bool started = false;
-  if (IsSavedMatchPath(file)) {
-    started = OpenMatch(*doc_, file, errors) && HasMatch();
-    // A saved match plays on: the clock starts as for any match.
-    if (started) MatchStarted();
-  } else {
-    const LoadListOpening opening = OpenLoadList(*doc_, file, errors);
-    if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
-    started = opening.started;
-  }
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
+  CollectingErrorSink errors;
+  MatchFilesRequest request;
+  request.files = {file};
+  request.robotPrograms = false;
+  const MatchFilesOpening opening = OpenMatchFiles(*doc_, request, errors);
+  if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
+  const bool started = opening.started;
+  // A saved match plays on: the clock starts as for any match.
+  if (started && IsSavedMatchPath(file)) MatchStarted();
   ShowRobotReports();
+  ShowErrors("Load Error", file, errors.Records());
   if (started) {
     path_ = IsSavedMatchPath(file) ? file : std::string();
     AddRecentFile(file);
@@ -230,14 +255,14 @@ bool GameController::NewMatch() {
   if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupClosed);
   if (!confirmed || !SaveModified()) return false;
   SaveMatchSheetDefaults(Store(), sheet.Values());
-  CollectedErrors errors(reload.string());
+  CollectingErrorSink errors;
   SaveLoadList(reload, sheet.ReloadList(), errors);
 
   idle_.stop();
   const LoadListOpening opening = StartLoadListMatch(*doc_, sheet.MatchList(), errors);
   if (opening.arenaFull) services_.dialogs.Message(std::string(kArenaFullMessage), std::string(kArenaFullCaption));
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Load Error");
   ShowRobotReports();
+  ShowErrors("Load Error", reload.string(), errors.Records());
   if (opening.started) path_.clear();
   Refresh();
   return opening.started;
@@ -249,9 +274,9 @@ bool GameController::Save() {
 }
 
 bool GameController::SaveToPath() {
-  CollectedErrors errors(path_);
+  CollectingErrorSink errors;
   const bool saved = SaveMatch(*doc_, path_, errors);
-  if (!errors.Text().empty()) services_.dialogs.Message(errors.Text(), "Save Error");
+  ShowErrors("Save Error", path_, errors.Records());
   if (saved) AddRecentFile(path_);
   Refresh();
   return saved;
@@ -380,7 +405,10 @@ void GameController::SpeedMoved(int speed) {
 
 void GameController::WakeUp() {
   QMetaObject::invokeMethod(this, [this] {
-    if (modal_ == 0) idle_.start();
+    if (!ModalScope::Active())
+      idle_.start();
+    else
+      idleHeld_ = true;
   }, Qt::QueuedConnection);
 }
 
@@ -400,12 +428,14 @@ void GameController::MatchStarted() {
   arenaView_->MatchSetUp();
   clock_->MatchStarted();
   Refresh();
+  panels_->UpdateAll();
 }
 
 void GameController::NewGame() {
   arenaView_->NewGame();
   ShowRobotReports();
   Refresh();
+  panels_->UpdateAll();
 }
 
 void GameController::DrawFrame(int framesLeft) {
@@ -420,15 +450,33 @@ Robot* GameController::SelectedRobot() const { return arenaView_->SelectedRobot(
 
 void GameController::SelectRobot(Robot* robot) { arenaView_->Select(robot); }
 
+void GameController::PanelsChanged() { panels_->UpdateAll(); }
+
 void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
-  for (const ErrorRecord& record : records) robotReports_ += FormatDiagnostic(path, record) + "\n";
+  if (!records.empty()) robotReports_.emplace_back(path, records);
 }
 
 void GameController::ShowRobotReports() {
-  if (robotReports_.empty()) return;
-  const std::string text = std::move(robotReports_);
+  const auto reports = std::move(robotReports_);
   robotReports_.clear();
-  services_.dialogs.Message(text, "Robot Error");
+  for (const auto& [path, records] : reports) ShowErrors("Robot Error", "\r\n" + path, records);
+}
+
+ErrorWindowOptions GameController::ErrorOptions() {
+  ErrorWindowOptions options;
+  options.store = &Store();
+  options.docsFolder = services_.docsFolder;
+  if (services_.help) {
+    options.help = [this] { ShowHelp("welcome.htm"); };
+    // An error's description opens in the game's help window.
+    options.openUrl = [this](const QUrl& address) { services_.help->ShowAddress(address); };
+  }
+  return options;
+}
+
+void GameController::ShowErrors(const std::string& caption, const std::string& header,
+                                const std::vector<ErrorRecord>& records) {
+  ShowErrorReport(caption, header, records, ErrorOptions(), &frame_);
 }
 
 void GameController::MatchOver(bool, bool) {
@@ -479,12 +527,14 @@ void GameController::Refresh() {
 // ---- Inspector and data dump -----------------------------------------------------
 
 int GameController::RunModal(QDialog& dialog) {
-  ++modal_;
-  idle_.stop();
-  const int result = dialog.exec();
-  // A wake-up that came while the dialog was open was held back.
-  if (--modal_ == 0 && clock_->Running()) idle_.start();
-  return result;
+  // The match stands still under the dialog; an idle pass held back restarts
+  // once the outermost modal window closes.
+  ModalScope modal;
+  if (idle_.isActive()) {
+    idle_.stop();
+    idleHeld_ = true;
+  }
+  return dialog.exec();
 }
 
 int GameController::SelectedRobotId() const {
@@ -512,10 +562,7 @@ void GameController::OpenInspector(ArenaObject* object, bool readOnly) {
   InspectorServices services(Store());
   services.fileDump = [this](ArenaObject& shown) { OpenDump(&shown); };
   services.showError = [this](Robot&, const ErrorRecord& error, const std::string& header) {
-    // Until the robot error window exists, the error's texts go into a box.
-    services_.dialogs.Message(header + "\n\n" + std::to_string(error.Line()) + "  " + error.Title() + "  " +
-                                  std::string(error.SeverityName()) + "\n\n" + error.HelpText(),
-                              "Robot Error");
+    ShowErrors("Robot Error", header, {error});
   };
   if (services_.help) services.help = [this] { ShowHelp("systemvariables.htm"); };
   InspectorWindow inspector(RobotsByName(), object, readOnly, std::move(services), &frame_);
@@ -542,6 +589,10 @@ bool GameController::AskRetryPlacement(const std::string& text, const std::strin
 }
 
 void GameController::Notice(const std::string& text, const std::string& caption) {
+  services_.dialogs.Notice(text, caption);
+}
+
+void GameController::Warning(const std::string& text, const std::string& caption) {
   services_.dialogs.Message(text, caption);
 }
 

@@ -38,12 +38,15 @@ class ArenaObject;
 class ArenaView;
 class FrameDialogs;
 class HelpCardWindow;
+class GameRobotDialogs;
 class HelpViewer;
+class InfoPanels;
 class MainFrame;
 class MatchSetupSheet;
 class SettingsStore;
 class SoundBank;
 struct SettingsEffects;
+struct ErrorWindowOptions;
 
 // The page or the arena the match view shows.
 enum class ViewMode { NoMatch = 0, MatchFinished = 1, AnimationOff = 2, Arena = 3 };
@@ -108,6 +111,7 @@ class GameController final : public QObject,
   const std::vector<std::string>& RecentFiles() const { return recent_; }
   const std::string& PathName() const { return path_; }
   MatchDoc& Doc() { return *doc_; }
+  InfoPanels& Panels() { return *panels_; }
   SimulationClock& Clock() { return *clock_; }
   // Whether the idle passes run.
   bool Stepping() const { return idle_.isActive(); }
@@ -146,14 +150,16 @@ class GameController final : public QObject,
   void DrawFrame(int framesLeft) override;
   void ObjectRemoved(ArenaObject& object) override;
   void GameClosed() override;
+  void PanelsChanged() override;
   void MatchOver(bool aborted, bool showPlaces) override;
   // ---- MatchDialogs ----
   bool AskRetryPlacement(const std::string& text, const std::string& caption) override;
   void Notice(const std::string& text, const std::string& caption) override;
+  void Warning(const std::string& text, const std::string& caption) override;
   bool ConfirmEndOfMatch() override { return SaveModified(); }
   // ---- RobotLoadReports ----
-  // Until the robot error window exists, a robot's compile messages are
-  // shown together in one box once the match has been set up.
+  // A robot's compile messages are shown in its error window once the match
+  // has been set up, one window per file.
   void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool ok) override;
 
  private:
@@ -175,6 +181,8 @@ class GameController final : public QObject,
   // The match's robots by name, as the dialogs list them.
   std::vector<Robot*> RobotsByName() const;
   SettingsStore& Store() { return services_.store ? *services_.store : ownStore_; }
+  ErrorWindowOptions ErrorOptions();
+  void ShowErrors(const std::string& caption, const std::string& header, const std::vector<ErrorRecord>& records);
 
   MainFrame& frame_;
   AppSettings& settings_;
@@ -185,7 +193,9 @@ class GameController final : public QObject,
   StatisticsLog statistics_;
   StatisticsLogListener statisticsHook_;
   std::unique_ptr<ClockTimer> ownTimer_;
+  std::unique_ptr<GameRobotDialogs> robotDialogs_;
   std::unique_ptr<MatchDoc> doc_;
+  std::unique_ptr<InfoPanels> panels_;
   std::unique_ptr<SimulationClock> clock_;
   std::unique_ptr<ArenaView> arenaView_;
   QTimer idle_;
@@ -193,9 +203,10 @@ class GameController final : public QObject,
   std::string path_;  // the file the match was opened from or saved to
   std::vector<std::string> recent_;
   bool soundHeld_ = false;
-  int modal_ = 0;  // modal dialogs open
   MemorySettingsStore ownStore_;
-  std::string robotReports_;  // compile messages not shown yet
+  // Compile messages not shown yet, by file.
+  std::vector<std::pair<std::string, std::vector<ErrorRecord>>> robotReports_;
+  bool idleHeld_ = false;  // an idle pass came while a modal window was open
 };
 
 }  // namespace tw

@@ -71,6 +71,15 @@ void HelpWindow::ShowTopic(std::string_view topic) {
   ShowPage(page.empty() ? "index.html" : page);
 }
 
+void HelpWindow::ShowAddress(const QUrl& address) {
+  const std::string page = address.fileName().toStdString();
+  ShowPage(page.empty() ? "index.html" : page);
+  // The error catalogue names each entry "e" + its code.
+  bool isCode = false;
+  address.query().toUInt(&isCode);
+  if (isCode) browser_->scrollToAnchor("e" + address.query());
+}
+
 void HelpWindow::ShowIndex() { ShowPage("index.html"); }
 
 void HelpWindow::ShowSearch() {

@@ -3,6 +3,7 @@
 // "tutorial.htm", "commands_ref.htm", "systemvariables.htm"), shown from the
 // player's documentation pages in docs/ in a help window of the game.
 
+#include <QUrl>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,9 @@ class HelpViewer {
   virtual void ShowTopic(std::string_view topic) = 0;
   virtual void ShowIndex() = 0;
   virtual void ShowSearch() = 0;
+  // A docs page by its address; the catalogue page with the query "?CODE"
+  // shows that error's entry. Nothing by default.
+  virtual void ShowAddress(const QUrl& /*address*/) {}
 };
 
 // The page of docs/ that shows a topic; empty for an unknown topic.
@@ -34,6 +38,7 @@ class HelpWindow final : public QWidget, public HelpViewer {
   void ShowTopic(std::string_view topic) override;
   void ShowIndex() override;
   void ShowSearch() override;
+  void ShowAddress(const QUrl& address) override;
 
   // The docs pages whose text holds `words` (case-insensitive), in page order.
   std::vector<std::string> Search(const QString& words) const;

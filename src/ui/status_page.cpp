@@ -45,11 +45,9 @@ std::string StatusPageHtml(StatusPageKind kind, std::string_view version) {
   return html;
 }
 
-StatusPage::StatusPage(std::string version, QWidget* parent) : QTextBrowser(parent), version_(std::move(version)) {
-  setOpenLinks(false);
+StatusPage::StatusPage(std::string version, QWidget* parent) : HtmlView(parent), version_(std::move(version)) {
   setFrameShape(QFrame::NoFrame);
-  setContextMenuPolicy(Qt::NoContextMenu);
-  connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+  connect(this, &HtmlView::linkClicked, this, [this](const QUrl& url) {
     if (url.scheme() == "command") emit commandClicked(url.path().toInt());
   });
   ShowPage(StatusPageKind::NoMatch);

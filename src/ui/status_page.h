@@ -3,8 +3,9 @@
 // match finished, animation off. Their links carry a command id; clicking one
 // issues that command and navigates nowhere.
 
-#include <QTextBrowser>
 #include <string>
+
+#include "ui/html_view.h"
 
 namespace tw {
 
@@ -13,7 +14,7 @@ enum class StatusPageKind { NoMatch, MatchFinished, AnimationOff };
 // The page's HTML; `version` is shown after the word Version.
 std::string StatusPageHtml(StatusPageKind kind, std::string_view version);
 
-class StatusPage final : public QTextBrowser {
+class StatusPage final : public HtmlView {
   Q_OBJECT
  public:
   explicit StatusPage(std::string version, QWidget* parent = nullptr);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "arena/radio_queue.h"
 #include "arena_fixture.h"
+#include "language/binary_stream.h"
+#include "language/memory_budget.h"
+#include "language/c_runtime.h"
+#include "language/name_table.h"
+#include "match_fixture.h"
 
 namespace tw {
 namespace {
@@ -17,10 +23,14 @@ class RadioTest : public ArenaFixture {
     r.set_radio_channel(channel);
     return r;
   }
-  static int Queued(Robot& r) { return static_cast<int>(r.radio_queue().Scalar().AsNumber()); }
-  static double MessageAt(Robot& r, std::uint32_t i) {
-    return r.radio_queue().Element(i).FindProperty("_msg")->Scalar().AsNumber();
+  static int Queued(Robot& r) { return static_cast<int>(r.radio_queue().Queued().AsNumber()); }
+  static SysNode Entry(Robot& r, std::uint32_t i) { return SysElement(r.radio_queue().Root(), Value::Number(i)); }
+  static SysNode Part(Robot& r, std::uint32_t i, std::string_view name) {
+    SysNode part;
+    EXPECT_TRUE(SysProperty(Entry(r, i), name, part)) << name;
+    return part;
   }
+  static double MessageAt(Robot& r, std::uint32_t i) { return Part(r, i, "_msg").Scalar().AsNumber(); }
 };
 
 TEST_F(RadioTest, ChannelsAndTeams) {
@@ -33,7 +43,7 @@ TEST_F(RadioTest, ChannelsAndTeams) {
   sender.RadioSend(3, nullptr, Value::Number(42));
   EXPECT_EQ(Queued(mate), 1);
   EXPECT_EQ(MessageAt(mate, 0), 42);
-  EXPECT_EQ(mate.radio_queue().Element(0).Scalar().AsNumber(), 3);
+  EXPECT_EQ(Entry(mate, 0).Scalar().AsNumber(), 3);
   EXPECT_EQ(mate.events().radio, 1);
   EXPECT_EQ(Queued(enemy), 1);
   EXPECT_EQ(MessageAt(enemy, 0), 999999);
@@ -48,7 +58,7 @@ TEST_F(RadioTest, ChannelsAndTeams) {
     const int n = Queued(*r);
     ASSERT_GE(n, 1);
     EXPECT_EQ(MessageAt(*r, n - 1), 7);
-    EXPECT_EQ(r->radio_queue().Element(n - 1).Scalar().AsNumber(), 0);
+    EXPECT_EQ(Entry(*r, static_cast<std::uint32_t>(n - 1)).Scalar().AsNumber(), 0);
   }
   EXPECT_EQ(Queued(sender), 0);
 }
@@ -66,7 +76,7 @@ TEST_F(RadioTest, BearingOfTheSender) {
   Robot& a = Listener(100, 0, 1);
   Robot& b = Listener(200, 0, 1);
   a.RadioSend(1, nullptr, Value::Number(1));
-  EXPECT_EQ(b.radio_queue().Element(0).FindProperty("_bearing")->Scalar().AsNumber(), -90);
+  EXPECT_EQ(Part(b, 0, "_bearing").Scalar().AsNumber(), -90);
 }
 
 TEST_F(RadioTest, WholeVariablesTravel) {
@@ -77,11 +87,10 @@ TEST_F(RadioTest, WholeVariablesTravel) {
   message.PushTail(Value::Number(10));
   message.PushTail(Value::Number(20));
   a.RadioSend(1, &message, message.Scalar());
-  const Variable* got = b.radio_queue().Element(0).FindProperty("_msg");
-  ASSERT_NE(got, nullptr);
-  EXPECT_EQ(got->Scalar().AsNumber(), 3);
-  ASSERT_EQ(got->Count(), 2u);
-  EXPECT_EQ(got->Element(1).Scalar().AsNumber(), 20);
+  const SysNode got = Part(b, 0, "_msg");
+  EXPECT_EQ(got.Scalar().AsNumber(), 3);
+  ASSERT_EQ(got.Count(), 2u);
+  EXPECT_EQ(got.object->ElementAt(got.key, 1).Scalar().AsNumber(), 20);
 }
 
 TEST_F(RadioTest, QueueBeyondTheLimitIsEmptiedAtTheEndOfTheTurn) {
@@ -94,7 +103,7 @@ TEST_F(RadioTest, QueueBeyondTheLimitIsEmptiedAtTheEndOfTheTurn) {
   a.RadioSend(1, nullptr, Value::Number(25));
   b.TrimRadioQueue();
   EXPECT_EQ(Queued(b), 0);
-  EXPECT_EQ(b.radio_queue().Count(), 0u);
+  EXPECT_EQ(b.radio_queue().Size(), 0u);
 }
 
 TEST_F(RadioTest, MessagesThatNoLongerFitAreDroppedNotRaised) {
@@ -109,6 +118,161 @@ TEST_F(RadioTest, MessagesThatNoLongerFitAreDroppedNotRaised) {
   }
   EXPECT_EQ(received, 12) << "12 x 1003 sub-elements fit, 13 do not";
   EXPECT_LE(b.radio_queue().SubElementTotal(), kMaxSubElements);
+}
+
+// The queue as a user variable holds it: entry 0 with the channel, the
+// bearing and a copy of the message (charged to `budget` when one is given).
+void BuildOldForm(Variable& queue, int channel, double bearing, const Variable& message) {
+  Variable& entry = queue.ElementForWrite(Value::Number(0));
+  entry.SetNumber(channel);
+  entry.CreateProperty("_bearing").SetNumber(bearing);
+  entry.CreateProperty("_msg").CopyDeep(message);
+  queue.SetNumber(1);
+}
+
+Variable Record() {
+  Variable message;
+  message.SetNumber(3);
+  message.PushTail(Value::Number(10));
+  message.PushTail(Value::String("ten"));
+  return message;
+}
+
+TEST_F(RadioTest, EachReceiverIsChargedForACopyOfItsOwnUntilItsQueueIsEmptied) {
+  Robot& a = Listener(100, 0, 1);
+  Robot& b = Listener(200, 0, 1);
+  Robot& c = Listener(300, 0, 1);
+  NameDictionary names;
+  Variable message(&names);
+  message.PushTail(Value::Number(1));
+  message.CreateProperty("x").SetNumber(2);
+  message.Element(0).CreateProperty("y").SetNumber(3);
+
+  // What the entry costs as a variable of the receiver's own.
+  MemoryBudget* probe = MemoryBudget::Create(~std::uint64_t{0});
+  std::uint64_t copy = 0;
+  {
+    MemoryBudget::Use use(probe);
+    Variable queue(&names);
+    const std::uint64_t root = probe->Used();
+    BuildOldForm(queue, 1, 0, message);
+    copy = probe->Used() - root;
+  }
+  probe->Abandon();
+
+  const std::uint64_t before_b = b.interpreter().Memory().Used();
+  const std::uint64_t before_c = c.interpreter().Memory().Used();
+  a.RadioSend(1, &message, message.Scalar());
+  EXPECT_EQ(b.interpreter().Memory().Used() - before_b, copy);
+  EXPECT_EQ(c.interpreter().Memory().Used() - before_c, copy);
+  b.ClearRadioQueue();
+  EXPECT_EQ(b.interpreter().Memory().Used(), before_b);
+  EXPECT_EQ(c.interpreter().Memory().Used() - before_c, copy) << "another receiver's copy stays";
+
+  // A receiver whose budget has no room for the copy does not receive it.
+  c.interpreter().Memory().SetLimit(c.interpreter().Memory().Used() + copy - 1);
+  a.RadioSend(1, &message, message.Scalar());
+  EXPECT_EQ(Queued(c), 1);
+  EXPECT_EQ(Queued(b), 1);
+}
+
+TEST_F(RadioTest, SavedStateKeepsTheFormOfAVariable) {
+  Robot& a = Listener(100, 0, 1);
+  Robot& b = Listener(200, 0, 1);
+  NameDictionary names;
+  b.set_property_names(&names);
+  Variable message = Record();
+  a.RadioSend(1, &message, message.Scalar());
+
+  Variable expected(&names);
+  BuildOldForm(expected, 1, -90, message);
+  BinaryWriter want;
+  expected.Write(want);
+  BinaryWriter got;
+  b.radio_queue().Write(got);
+  EXPECT_EQ(got.Bytes(), want.Bytes());
+
+  // Read back, it reads and writes the same.
+  RadioQueue copy(&names);
+  BinaryReader in(got.Bytes());
+  copy.Read(in);
+  BinaryWriter again;
+  copy.Write(again);
+  EXPECT_EQ(again.Bytes(), want.Bytes());
+  SysNode msg;
+  ASSERT_TRUE(SysProperty(SysElement(copy.Root(), Value::Number(0)), "_msg", msg));
+  EXPECT_EQ(SysElement(msg, Value::Number(1)).Scalar().Text(), "ten");
+
+  // A record that is no queue's is refused and changes nothing.
+  Variable odd(&names);
+  odd.ElementForWrite(Value::Number(0)).CreateProperty("other").SetNumber(1);
+  BinaryWriter bad;
+  odd.Write(bad);
+  BinaryReader bad_in(bad.Bytes());
+  EXPECT_THROW(copy.Read(bad_in), StreamError);
+  EXPECT_EQ(copy.Queued().AsNumber(), 1);
+}
+
+// A received message read as a whole takes its elements and properties
+// along, wherever the path into the queue ends.
+class RadioProgramTest : public testing::MatchFixture {
+ protected:
+  // The tree as text: the scalar, then [elements] and {name:property} in
+  // name order.
+  static std::string Shape(const Variable& v) {
+    std::string out = v.Scalar().IsString() ? '"' + std::string(v.Scalar().Text()) + '"' : FormatG(v.Scalar().AsNumber());
+    for (std::uint32_t i = 0; i < v.Count(); ++i) out += (i == 0 ? "[" : ",") + Shape(v.Element(i));
+    if (v.Count() != 0) out += "]";
+    if (const NameTable* props = v.PropertyPart(); props != nullptr && props->Count() != 0) {
+      const char* separator = "{";
+      for (int id = props->FirstPresent(); id >= 0; id = props->NextPresent(static_cast<NameId>(id))) {
+        out += separator + std::string(props->Keys().NameOf(static_cast<NameId>(id))) + ":" +
+               Shape(props->Get(static_cast<NameId>(id)));
+        separator = ",";
+      }
+      out += "}";
+    }
+    return out;
+  }
+  static std::string ShapeOf(Robot& r, const std::string& name) {
+    const int id = r.globals().GlobalNames().Find(name);
+    const Variable* v = id < 0 ? nullptr : r.globals().Globals().TryGet(static_cast<NameId>(id));
+    return v != nullptr ? Shape(*v) : "missing";
+  }
+};
+
+TEST_F(RadioProgramTest, PathsIntoTheQueueReadTheWholeTree) {
+  Robot& sender = AddRobot(100, 300, {},
+                           "init {\n  m = 7\n  m[1] = 5\n  m.x = 3\n  m[1].y = 4\n  radiosend(1, m)\n}\n");
+  Robot& receiver = AddRobot(200, 300, {},
+                             "init {\n"
+                             "  copy(whole, _radiocomm[0]._msg)\n"
+                             "  copy(part, _radiocomm[0]._msg[1])\n"
+                             "  copy(entry, _radiocomm[0])\n"
+                             "  copy(queue, _radiocomm)\n"
+                             "  push(_radiocomm[0]._msg, list)\n"
+                             "  isequal(_radiocomm[0]._msg, whole)\n"
+                             "  same = _result\n"
+                             "  isequal(_radiocomm[0]._msg, part)\n"
+                             "  differ = _result\n"
+                             "}\n");
+  TurnOf(sender);
+  TurnOf(receiver);
+  const std::string message = "7[0,5{y:4}]{x:3}";
+  const struct {
+    const char* name;
+    std::string shape;
+  } cases[] = {
+      {"whole", message},
+      {"part", "5{y:4}"},
+      {"entry", "1{_bearing:-90,_msg:" + message + "}"},
+      {"queue", "1[1{_bearing:-90,_msg:" + message + "}]"},
+      {"list", "0[" + message + "]"},
+      {"same", "1"},
+      {"differ", "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShapeOf(receiver, c.name), c.shape) << c.name;
+  EXPECT_TRUE(receiver.interpreter().Errors().empty());
 }
 
 }  // namespace

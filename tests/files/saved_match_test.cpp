@@ -55,6 +55,7 @@ class SavedMatch : public testing::MatchDocTest {
  protected:
   SavedMatch() {
     env.clock = [] { return std::string("Tue Dec 15 06:00:00 2026\n"); };
+    setup.teams = {{"pair"}};
     // Robots that draw no random numbers: scanning, firing, radio, walls.
     AddRobot(Source("examples/robots/scout.prg"), 80, 80, 1);
     AddRobot(Source("examples/robots/gunner.prg"), 160, 300, 1);
@@ -62,7 +63,6 @@ class SavedMatch : public testing::MatchDocTest {
     AddRobot(Source("examples/robots/memory.prg"), 300, 320);
     // Prints on every pass of its core section.
     AddRobot(Source("tests/arena/fixtures/roamer.prg"), 200, 200);
-    setup.teams.push_back(SetupTeam{"pair", -1});
     path = dir_ / "saved.mch";
   }
 

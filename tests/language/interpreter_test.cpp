@@ -518,6 +518,26 @@ TEST_F(RunnerTest, EventsSwitchDisablesAndAnUnregisteredSlotWarns) {
   EXPECT_EQ(Number("pinged"), 1);
 }
 
+TEST_F(RunnerTest, EventsSwitchTakesEffectAtTheNextInstructionOfTheSameTurn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  int a = b.Section("a");
+  b.Assign(init, "flag", "0");
+  b.Add(init, opcode::kRegcustom, {Num(a), "20", Eq("flag", "1")});
+  b.Add(init, opcode::kCustomevents, {Num(a), "0"});
+  b.Assign(init, "flag", "1");
+  Print(b, init, "off");
+  b.Add(init, opcode::kCustomevents, {Num(a), "1"});
+  Print(b, init, "on");
+  b.Assign(init, "flag", "1");
+  Print(b, init, "again");
+  Print(b, a, "a");
+  b.Assign(a, "flag", "0");
+  Load(b);
+  Turns(1);
+  EXPECT_THAT(Lines(), ElementsAre("off", "a", "on", "a", "again"));
+}
+
 TEST_F(RunnerTest, CustomEventFiresOnItsConditionAndPriorityChangesResort) {
   ProgramBuilder b;
   int init = b.Section("init");

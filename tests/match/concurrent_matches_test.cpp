@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "files/load_list_match.h"
+#include "files/match_files.h"
 #include "language/diagnostic_format.h"
 #include "match/match_doc.h"
 #include "match/score_log.h"
@@ -55,16 +57,13 @@ std::string PlayAlone(std::int32_t seed) {
   MatchEnvironment env;
   env.seed = seed;
   env.clock = [] { return std::string("Tue Dec 15 12:00:00 2026\n"); };
-  MatchSetup setup;
-  setup.rules = MatchRules::LoadListDefaults();
+  std::vector<std::string> robots;
+  for (const char* name : kRobots) robots.push_back(std::string(TARNWICK_SOURCE_DIR) + "/examples/robots/" + name + ".prg");
+  LoadList setup = RobotProgramsList(robots);
   setup.rules.games = 3;
-  for (const char* name : kRobots) {
-    SetupRobot robot;
-    robot.path = std::string(TARNWICK_SOURCE_DIR) + "/examples/robots/" + name + ".prg";
-    setup.robots.push_back(robot);
-  }
   MatchDoc match(env);
-  match.StartMatch(setup);
+  CollectingErrorSink sink;
+  StartLoadListMatch(match, setup, sink);
   Transcript transcript;
   std::vector<std::unique_ptr<Transcript::Echo>> echoes;
   for (Robot* r : match.allRobots()) {

@@ -1,6 +1,6 @@
 #pragma once
 // A match document built from small robot programs written to a temporary
-// folder, under a fixed seed, with helpers to step it.
+// folder, set up as a load list is, under a fixed seed, with helpers to step it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/load_list_match.h"
 #include "match/match_doc.h"
 
 namespace tw::testing {
@@ -26,7 +27,6 @@ class MatchDocTest : public ::testing::Test {
     dir_ = std::filesystem::path(::testing::TempDir()) /
            ("matchdoc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(dir_);
-    setup.rules = MatchRules::LoadListDefaults();
     setup.rules.games = 1;
     setup.rules.cmrate = -1;
   }
@@ -40,24 +40,32 @@ class MatchDocTest : public ::testing::Test {
     std::ofstream(path) << source;
     return path;
   }
-  // Adds a robot of that source at (x, y), heading 0.
+  // Adds a robot of that source at (x, y), heading 0, on team `team` (1, 2,
+  // ...: setup.teams grows to hold it; 0: no team).
   void AddRobot(const std::string& source, double x, double y, int team = 0) {
-    SetupRobot r;
-    r.path = Program("r" + std::to_string(setup.robots.size()), source);
-    r.position = Point{x, y};
+    LoadListRobot r;
+    r.path = Program("r" + std::to_string(programs_++), source);
+    r.file = r.path.string();
+    r.x = x;
+    r.y = y;
     r.heading = 0;
-    r.team = team;
-    setup.robots.push_back(r);
+    if (team == 0) {
+      setup.robots.push_back(r);
+      return;
+    }
+    if (setup.teams.size() < static_cast<std::size_t>(team)) setup.teams.resize(team);
+    setup.teams[team - 1].robots.push_back(r);
   }
   // n idle robots in a row.
   void AddIdle(int n) {
     for (int i = 0; i < n; ++i) AddRobot(kIdle, 40 + 60 * (setup.robots.size() % 6), 40 + 60 * (setup.robots.size() / 6));
   }
 
-  // The document under env, started from setup.
+  // The document under env, started from setup as a load list is.
   MatchDoc& Start() {
     match = std::make_unique<MatchDoc>(env);
-    match->StartMatch(setup);
+    CollectingErrorSink sink;
+    opening = StartLoadListMatch(*match, setup, sink);
     return *match;
   }
   // Steps until the status has any of `bits`; the status of that step.
@@ -86,7 +94,9 @@ class MatchDocTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
-  MatchSetup setup;
+  int programs_ = 0;
+  LoadList setup;  // what the match is made of: rules, teams, robots, pickups
+  LoadListOpening opening;
   MatchEnvironment env;
   std::unique_ptr<MatchDoc> match;
 };

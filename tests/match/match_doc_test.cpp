@@ -20,7 +20,7 @@ TEST_F(MatchDocTest, StartMatchBuildsGameOneFromTheSetup) {
   AddRobot("init {\n  this is no program\n}\n", 250, 260);  // does not compile
   setup.rules.name = " \tDuel ";
   setup.rules.games = 3;
-  setup.pickups.push_back({.mine = true, .position = Point{300, 300}});
+  setup.pickups.push_back({.mine = true, .x = 300, .y = 300});
   MatchDoc& m = Start();
 
   EXPECT_EQ(m.allRobots().size(), 2u);
@@ -69,8 +69,9 @@ TEST_F(MatchDocTest, NoFreePlaceForARobotFailsTheWholeSetup) {
   setup.rules.width = 100;
   setup.rules.height = 100;
   AddIdle(12);
-  MatchDoc doc;
-  EXPECT_THROW(doc.StartMatch(setup), ArenaFullExcpt);
+  MatchDoc& doc = Start();
+  EXPECT_TRUE(opening.arenaFull);
+  EXPECT_FALSE(opening.started);
   EXPECT_TRUE(doc.allRobots().empty());
   EXPECT_EQ(doc.state().game, 0);
 }

@@ -33,7 +33,7 @@ TEST_F(MatchDocTest, WithoutNewPositionsEveryGameStartsWhereTheFirstDid) {
   setup.rules.newStartPos = false;
   setup.rules.games = 3;
   setup.rules.timeout = 10;
-  setup.pickups.push_back({.mine = false, .position = Point{300, 300}});
+  setup.pickups.push_back({.mine = false, .x = 300, .y = 300});
   AddIdle(4);
   MatchDoc& m = Start();
   FiguresLog log;

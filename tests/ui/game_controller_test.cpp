@@ -11,13 +11,20 @@
 #include <QTest>
 #include <fstream>
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
 #include "game_fixture.h"
 #include "ui/command_table.h"
+#include "ui/error_window.h"
 #include "ui/frame_dialogs.h"
 #include "ui/help_cards.h"
 #include "ui/help_viewer.h"
+#include "ui/info_panels.h"
 #include "ui/main_frame.h"
 #include "ui/match_setup_sheet.h"
+#include "ui/message_box.h"
 
 namespace tw {
 namespace {
@@ -25,6 +32,9 @@ namespace {
 using testing::GameFixture;
 using testing::kDuel;
 using testing::kSource;
+// A robot that reads an unset variable (45005, a warning) and opens a
+// message box every turn.
+const std::string kFaulty = kSource + "/tests/ui/fixtures/faulty.ll";
 
 class GameControllerTest : public GameFixture {};
 
@@ -237,16 +247,19 @@ TEST_F(GameControllerTest, SavedMatchesOpenAndTheSaveQuestionGuardsAChangedMatch
   const std::string bad = (temp_ / "bad.ll").string();
   std::ofstream(bad) << "<match";
   EXPECT_FALSE(Game().OpenFile(bad));
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].rfind("Load Error: " + bad + ":", 0), 0u) << dialogs_.messages[0];
+  ASSERT_EQ(errorWindows_.size(), 1u);
+  EXPECT_EQ(errorWindows_[0].rfind("Load Error: " + bad + ": ", 0), 0u) << errorWindows_[0];
 }
 
 TEST_F(GameControllerTest, ARobotThatDoesNotCompileIsReportedAndTheOthersPlay) {
   ASSERT_TRUE(Game().OpenFile(kSource + "/tests/ui/fixtures/broken_duel.ll"));
   EXPECT_EQ(Game().Doc().allRobots().size(), 2u);
-  ASSERT_EQ(dialogs_.messages.size(), 1u);
-  EXPECT_EQ(dialogs_.messages[0].rfind("Robot Error: ", 0), 0u) << dialogs_.messages[0];
-  EXPECT_NE(dialogs_.messages[0].find("broken.prg:"), std::string::npos) << dialogs_.messages[0];
+  // Its own window, headed by a line break and the file, lists its errors.
+  ASSERT_EQ(errorWindows_.size(), 1u);
+  EXPECT_EQ(errorWindows_[0].rfind("Robot Error: \n", 0), 0u) << errorWindows_[0];
+  EXPECT_NE(errorWindows_[0].find("broken.prg:"), std::string::npos) << errorWindows_[0];
+  EXPECT_NE(errorWindows_[0].find("@"), std::string::npos) << errorWindows_[0];
+  EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(GameControllerTest, TheSelectBarListsTheRobotsOfTheMatchNowOpen) {
@@ -275,6 +288,129 @@ TEST_F(GameControllerTest, EndGameAndEndMatchAndRestart) {
   ASSERT_TRUE(frame_.Run(cmd::RestartMatch));
   EXPECT_EQ(Game().Doc().state().game, 1);
   EXPECT_EQ(Game().Mode(), ViewMode::Arena);
+}
+
+Robot* FindRobot(MatchDoc& doc, const std::string& name) {
+  for (Robot* robot : doc.allRobots())
+    if (robot->base_name() == name) return robot;
+  return nullptr;
+}
+
+// The run-time error window's choices act on the robot and the match: kill
+// ends the robot, ignore silences that error on that line, and the pause box
+// pauses the match after the step.
+TEST_F(GameControllerTest, TheRunTimeErrorWindowKillsIgnoresOrPauses) {
+  settings_.ErrorMode = 0;
+  settings_.MsgBoxDisplay = 0;
+  settings_.SavePromt = 0;
+  settings_.SimSpeed = 17;
+  struct Case {
+    const char* button;
+    bool pause;
+  };
+  for (const Case& c : {Case{"Kill Robot", false}, Case{"Ignore Error", false}, Case{"Done", true}}) {
+    SCOPED_TRACE(c.button);
+    int windows = 0;
+    SetErrorWindowHook([&](ErrorWindow& window) {
+      ++windows;
+      window.findChild<QCheckBox*>()->setChecked(c.pause);
+      window.Button(c.button)->click();
+    });
+    ASSERT_TRUE(Game().OpenFile(kFaulty));
+    Robot* faulty = FindRobot(Game().Doc(), "Faulty");
+    ASSERT_NE(faulty, nullptr);
+    ASSERT_TRUE(frame_.Run(cmd::PauseGame));  // the match starts paused
+    ASSERT_TRUE(RunUntil([&] { return windows > 0; }));
+    const int turn = Game().Doc().state().turn;
+    if (c.pause) {
+      ASSERT_TRUE(RunUntil([&] { return Game().Clock().Paused(); }));
+      EXPECT_EQ(windows, 1);
+      EXPECT_GT(faulty->energy(), 0);  // Done after a warning: it goes on
+      ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+      EXPECT_TRUE(RunUntil([&] { return windows > 1; }));  // not silenced
+      continue;
+    }
+    RunUntil([&] { return Game().Doc().state().turn > turn + 5 || Game().Doc().state().game == 0; }, 5000);
+    EXPECT_EQ(windows, 1);
+    if (std::string(c.button) == "Kill Robot")
+      EXPECT_EQ(faulty->energy(), 0);
+    else
+      EXPECT_GT(faulty->energy(), 0);
+  }
+}
+
+TEST_F(GameControllerTest, ARobotsMessageBoxShowsItsLineAndIgnoreSilencesIt) {
+  settings_.ErrorMode = 1;  // warnings go on without a window
+  settings_.MsgBoxDisplay = 1;
+  settings_.SimSpeed = 17;
+  std::vector<MessageBoxRequest> boxes;
+  SetMessageBoxHook([&](const MessageBoxRequest& box) {
+    boxes.push_back(box);
+    return MessageBoxAnswer{QMessageBox::Ignore, false};
+  });
+  ASSERT_TRUE(Game().OpenFile(kFaulty));
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  ASSERT_TRUE(RunUntil([&] { return !boxes.empty(); }));
+  const int turn = Game().Doc().state().turn;
+  RunUntil([&] { return Game().Doc().state().turn > turn + 5 || Game().Doc().state().game == 0; }, 5000);
+  SetMessageBoxHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Faulty Message");
+  EXPECT_EQ(boxes[0].text.substr(4), ": 1");
+  EXPECT_EQ(boxes[0].buttons, QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Ignore);
+  EXPECT_EQ(boxes[0].defaultButton, QMessageBox::Ok);
+  EXPECT_EQ(boxes[0].checkBoxText, "&Pause game when closed");
+  EXPECT_FALSE(boxes[0].checked);
+}
+
+TEST_F(GameControllerTest, NoStepRunsWhileAModalWindowIsOpen) {
+  // Two robots that never end their game, and no windows of their own.
+  settings_.SimSpeed = 17;
+  settings_.ErrorMode = 1;
+  settings_.MsgBoxDisplay = 0;
+  ASSERT_TRUE(Game().OpenFile(kFaulty));
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 3; }));
+  int held = 0;
+  {
+    ModalScope modal;
+    QTest::qWait(10);
+    held = Game().Doc().state().turn;
+    QTest::qWait(50);
+    EXPECT_EQ(Game().Doc().state().turn, held);
+  }
+  EXPECT_TRUE(RunUntil([&] { return Game().Doc().state().turn > held + 3; }));
+}
+
+TEST_F(GameControllerTest, ThePanelCommandsOpenTheirPanelsWhichFollowTheMatch) {
+  Game();
+  for (int id : {cmd::DisplayScore, cmd::DisplayTeamScore, cmd::DisplayEnergy, cmd::DisplayPlaces})
+    EXPECT_FALSE(frame_.Action(id)->isEnabled()) << id;
+  ASSERT_TRUE(Game().OpenFile(kDuel));
+  ASSERT_TRUE(frame_.Run(cmd::DisplayEnergy));
+  InfoWindow* energy = Game().Panels().Find(InfoPanel::Energy);
+  ASSERT_NE(energy, nullptr);
+  EXPECT_TRUE(energy->isVisible());
+  EXPECT_EQ(energy->windowTitle(), "Robot Energy");
+  ASSERT_TRUE(frame_.Run(cmd::DisplayEnergy));
+  EXPECT_EQ(Game().Panels().Find(InfoPanel::Energy), energy);  // the same window, brought forward
+  ASSERT_TRUE(frame_.Run(cmd::DisplayPlaces));
+  EXPECT_EQ(Game().Panels().Find(InfoPanel::Places)->Table().Columns().size(), 4u);
+
+  // As the match plays, each robot's energy cell follows its robot.
+  frame_.SpeedSlider().setValue(17);
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 30; }));
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));
+  RunUntil([&] { return !Game().Clock().Running(); }, 5000);
+  InfoSource& source = energy->Table().Source();
+  ASSERT_EQ(source.RowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    const std::string name = energy->View().ElementText(QString("r%1c0").arg(row)).toStdString();
+    const Robot* robot = FindRobot(Game().Doc(), name.substr(0, name.find(' ')));
+    ASSERT_NE(robot, nullptr) << name;
+    EXPECT_EQ(energy->View().ElementText(QString("r%1c1").arg(row)).toStdString(), std::to_string(robot->energy()));
+  }
 }
 
 }  // namespace

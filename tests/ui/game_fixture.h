@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <functional>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "../app/temp_folder.h"
 #include "app/settings_store.h"
 #include "ui/arena_window.h"
+#include "ui/error_window.h"
 #include "ui/frame_dialogs.h"
 #include "ui/game_controller.h"
 #include "ui/help_cards.h"
@@ -82,13 +84,21 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     settings_ = AppSettings::Defaults(temp_.Path());
     settings_.SndEffects = 0;
+    // Error windows are read, not shown: "CAPTION: HEADER: TITLE@LINE ...".
+    SetErrorWindowHook([this](ErrorWindow& window) {
+      std::string seen = window.windowTitle().toStdString() + ": " +
+                         window.findChild<QPlainTextEdit*>("Header")->toPlainText().toStdString() + ":";
+      for (const ErrorRecord& e : window.Entries()) seen += " " + e.Title() + "@" + std::to_string(e.Line());
+      errorWindows_.push_back(seen);
+    });
   }
+  ~GameFixture() override { SetErrorWindowHook({}); }
 
   GameController& Game() {
     if (!game_)
       game_.emplace(frame_, settings_, temp_.Path(),
                     GameServices{.dialogs = dialogs_, .help = &help_, .helpCards = &cards_, .timer = &timer_,
-                                 .version = "1.4.4", .docsFolder = {}, .store = &store_,
+                                 .version = "1.4.4", .docsFolder = kSource + "/docs", .store = &store_,
                                  .runSheet = [this](MatchSetupSheet& sheet) {
                                    ++sheetsOpened_;
                                    return fillSheet_ && fillSheet_(sheet);
@@ -111,7 +121,9 @@ class GameFixture : public ::testing::Test {
     frame_.resize(720, 560);
     frame_.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
-    if (!list.empty()) ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+    if (!list.empty()) {
+      ASSERT_TRUE(Game().OpenFile(kFixtures + list));
+    }
   }
   ArenaWindow& Window() { return frame_.ArenaArea(); }
 
@@ -132,6 +144,7 @@ class GameFixture : public ::testing::Test {
   HelpCardWindow cards_{settings_.HelpCards};
   FakeTimer timer_;
   MemorySettingsStore store_;
+  std::vector<std::string> errorWindows_;
   std::optional<GameController> game_;
   int sheetsOpened_ = 0;
   // Fills the new-match sheet; true confirms it. Unset: the sheet is cancelled.

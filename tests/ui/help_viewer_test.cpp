@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+
+#include "ui/error_window.h"
 
 namespace tw {
 namespace {
@@ -34,6 +38,20 @@ TEST(HelpWindow, SearchFindsThePagesThatHoldTheWords) {
   EXPECT_EQ(std::find(found.begin(), found.end(), "sysvars.html"), found.end());
   EXPECT_TRUE(help.Search("  ").empty());
   EXPECT_TRUE(help.Search("xyzzy-nowhere-in-the-help").empty());
+}
+
+// The error window's "&More Info" address opens the catalogue at the entry.
+TEST(HelpWindow, AnErrorsAddressShowsItsCatalogueEntry) {
+  HelpWindow help(kDocs);
+  help.resize(600, 400);
+  help.ShowAddress(ErrorDescriptionUrl(kDocs, 40000));
+  EXPECT_EQ(help.Browser().source().fileName(), "errors.html");
+  const int first = help.Browser().verticalScrollBar()->value();
+  help.ShowAddress(ErrorDescriptionUrl(kDocs, 45290));
+  EXPECT_GT(help.Browser().verticalScrollBar()->value(), first + 1000);
+  const QTextCursor top = help.Browser().cursorForPosition(QPoint(5, 5));
+  EXPECT_TRUE(top.block().text().contains("4529") || top.block().text().contains("Radio"))
+      << top.block().text().toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 // kUsageError when its arguments make no sense (the dispatcher then prints the
 // command's usage line).
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,8 @@ int RunRun(CommandArgs args);
 int RunExplain(CommandArgs args);
 int RunDocs(CommandArgs args);
 int RunRender(CommandArgs args);
+int RunLeague(CommandArgs args);
+int RunPlayMatch(CommandArgs args);
 }  // namespace tw::tool
 namespace tw {
 class GlobalStore;
@@ -48,8 +52,9 @@ namespace tw::tool {
 // when the program failed to compile.
 bool CheckRobotFile(const std::string& path, Program& program, GlobalStore& globals, bool explain = false);
 // Starts a match of the files as `run` takes them (robot programs, one load
-// list or one saved match), printing their messages; false when no robot
-// could enter.
-bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match);
+// list or one saved match; `games` overrides the games of a list or of robot
+// programs), printing their messages; false when no robot could enter.
+bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match,
+                     std::optional<std::int32_t> games = std::nullopt);
 
 }  // namespace tw::tool

@@ -18,25 +18,14 @@
 #include "language/command_docs.h"
 #include "language/command_table.h"
 #include "language/error_catalog.h"
+#include "language/escaped_text.h"
 #include "language/sys_var_docs.h"
 #include "language/sys_var_table.h"
 
 namespace tw::tool {
 namespace {
 
-std::string Escape(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string Escape(std::string_view text) { return EscapeHtml(text); }
 
 std::string Head(std::string_view title) {
   return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html>\n<head>\n"

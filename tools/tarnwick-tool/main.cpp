@@ -44,6 +44,17 @@ constexpr std::array kCommands = {
             "      the whole arena image to OUT.png; --every M writes one image every M turns\n"
             "      instead, as OUT-TTTTTT.png with the six-digit turn number;\n"
             "      exit 0 when written, 1 when the match or an image failed"},
+    Command{"league",
+            RunLeague,
+            "[--seed N] [--games G] [--rounds R] [--size K] [--jobs J] [--csv FILE] [--html FILE]\n"
+            "      [--plan FILE] ROBOT... | --merge [--csv FILE] [--html FILE] RESULTS...",
+            "play every group of K robots (default 2: every pair) R rounds (default 1) of\n"
+            "      G games (default 10) on J threads (default: every core) and print the ranking;\n"
+            "      each match is seeded from N and its index, so any J gives the same table;\n"
+            "      --csv and --html also write it to files; --plan FILE writes one job line per\n"
+            "      match instead of playing; --merge ranks the result lines of play-match"},
+    Command{"play-match", RunPlayMatch, "LINE",
+            "play one job line of a league plan and print its result line"},
 };
 
 void PrintUsage(std::ostream& out) {

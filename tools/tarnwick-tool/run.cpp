@@ -16,8 +16,8 @@
 // mines and rules make the match (--games still overrides the games), and its
 // own messages are printed like the compile errors.
 //
-// The work is split in two so that more kinds of input can join: LoadInputs
-// turns the files into a started match, PlayMatch steps it to its end.
+// The work is split in two: LoadMatchInputs turns the files into a started
+// match (the set-up path every command shares), PlayMatch steps it to its end.
 
 #include <charconv>
 #include <cstdio>
@@ -28,7 +28,8 @@
 
 #include "arena/match_limits.h"
 #include "command.h"
-#include "files/load_list_match.h"
+#include "files/load_list_setup.h"
+#include "files/match_files.h"
 #include "files/saved_match.h"
 #include "language/diagnostic_format.h"
 #include "language/escaped_text.h"
@@ -128,55 +129,6 @@ class ScorePrinter final : public MatchListener {
   }
 };
 
-// The match a load list describes, its messages printed. False when no robot
-// could enter.
-bool LoadListInput(const RunOptions& options, MatchDoc& match) {
-  const std::string& path = options.files[0];
-  CollectingErrorSink sink;
-  LoadListOpening opening;
-  if (std::optional<LoadList> list = ReadLoadListFile(path, sink)) {
-    if (options.games) list->rules.games = *options.games;
-    opening = StartLoadListMatch(match, *list, sink);
-  }
-  for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(path, r));
-  if (opening.arenaFull) std::fprintf(stderr, "tarnwick-tool: Arena Full: %s\n", kArenaFullMessage.data());
-  return opening.started && !match.allRobots().empty();
-}
-
-// The match the files describe: robot programs (.prg, .dst) placed at random
-// under the rules a load list without attributes gives. False when no robot
-// could enter.
-bool LoadInputs(const RunOptions& options, MatchDoc& match) {
-  if (options.files.size() == 1 && options.files[0].ends_with(".mch")) {
-    const std::string& path = options.files[0];
-    CollectingErrorSink sink;
-    const bool opened = OpenMatch(match, path, sink);
-    for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(path, r));
-    return opened && !match.allRobots().empty();
-  }
-  if (options.files.size() == 1 && IsLoadListPath(options.files[0])) return LoadListInput(options, match);
-  if (options.files.size() > static_cast<std::size_t>(kMaxMatchRobots)) {
-    std::fprintf(stderr, "tarnwick-tool: %zu robot files: a match holds at most %d robots\n", options.files.size(),
-                 kMaxMatchRobots);
-    return false;
-  }
-  MatchSetup setup;
-  setup.rules = MatchRules::LoadListDefaults();
-  for (const std::string& file : options.files) {
-    SetupRobot robot;
-    robot.path = file;
-    setup.robots.push_back(robot);
-  }
-  if (options.games) setup.rules.games = *options.games;
-  try {
-    match.StartMatch(setup);
-  } catch (const ArenaFullExcpt& e) {
-    std::fprintf(stderr, "tarnwick-tool: Arena Full: %s\n", e.what());
-    return false;
-  }
-  return !match.allRobots().empty();
-}
-
 // Steps the match to its end, echoing what the robots print.
 // Saves the match after options.saveAfter steps instead, when asked; false
 // when that save failed.
@@ -203,10 +155,19 @@ bool PlayMatch(MatchDoc& match, const RunOptions& options) {
 
 }  // namespace
 
-bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match) {
-  RunOptions options;
-  options.files = files;
-  return LoadInputs(options, match);
+bool LoadMatchInputs(const std::vector<std::string>& files, MatchDoc& match, std::optional<std::int32_t> games) {
+  MatchFilesRequest request;
+  request.files = files;
+  request.games = games;
+  CollectingErrorSink sink;
+  const MatchFilesOpening opening = OpenMatchFiles(match, request, sink);
+  for (const ErrorRecord& r : sink.Records()) Print(FormatDiagnostic(files[0], r));
+  if (opening.arenaFull)
+    std::fprintf(stderr, "tarnwick-tool: %s: %s\n", kArenaFullCaption.data(), kArenaFullMessage.data());
+  if (opening.tooManyRobots)
+    std::fprintf(stderr, "tarnwick-tool: %zu robot files: a match holds at most %d robots\n", files.size(),
+                 kMaxMatchRobots);
+  return opening.started && !match.allRobots().empty();
 }
 
 int RunRun(CommandArgs args) {
@@ -218,7 +179,7 @@ int RunRun(CommandArgs args) {
   environment.loadReports = &reports;
   environment.seed = options.seed;
   MatchDoc match(environment);
-  if (!LoadInputs(options, match)) {
+  if (!LoadMatchInputs(options.files, match, options.games)) {
     std::fflush(stdout);
     std::fputs("tarnwick-tool: no robot could enter the match\n", stderr);
     return 1;
