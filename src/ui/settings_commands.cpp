@@ -2,6 +2,7 @@
 
 #include "app/colour_map_settings.h"
 #include "app/settings_store.h"
+#include "ui/message_box.h"
 #include "ui/settings_sheet.h"
 #include "ui/style_manager_sheet.h"
 
@@ -17,6 +18,8 @@ std::optional<SettingsEffects> RunSettingsSheet(QWidget* parent, AppSettings& se
                        .tilesFolder = dataFolder / "tiles",
                        .customColourAdded = [&](std::uint32_t colour) { StoreCustomColour(store, colours, colour); }},
                       parent);
+  // The match stands still while the sheet is open.
+  ModalScope modal;
   const bool confirmed = sheet.exec() == QDialog::Accepted;
   store.WriteDword(kSettingsLastTab, static_cast<std::uint32_t>(sheet.Page()));
   if (!confirmed) return std::nullopt;
@@ -25,6 +28,7 @@ std::optional<SettingsEffects> RunSettingsSheet(QWidget* parent, AppSettings& se
 
 void RunStyleManager(QWidget* parent) {
   StyleManagerSheet sheet(StyleManager::DefaultFolder(), parent);
+  ModalScope modal;
   sheet.exec();
 }
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cmath>
 
+#include "ui/error_window.h"
 #include "presentation/resource_url.h"
 #include "ui/image_file_chooser.h"
 
@@ -353,10 +354,7 @@ std::string ImageBoxText(const std::string& url) {
 }
 
 void ShowStyleSaveErrors(QWidget* parent, const std::string& folder, const std::vector<ErrorRecord>& errors) {
-  QString text = QString::fromStdString(folder) + "\n";
-  for (const ErrorRecord& e : errors)
-    text += "\n" + QString::fromStdString(e.Title()) + (e.HasDetail() ? ": " + QString::fromStdString(e.Detail()) : "");
-  QMessageBox::warning(parent, QObject::tr("Save Error"), text);
+  ShowErrorReport("Save Error", folder, errors, {}, parent);
 }
 
 StyleManagerSheet::StyleManagerSheet(std::filesystem::path folder, QWidget* parent)

@@ -35,8 +35,8 @@ ImageBoxCheck CheckImageBox(const std::string& text, GraphicSize size);
 std::string ImageBoxText(const std::string& url);
 
 // Shows the files that could not be written ("Save Error", with the styles
-// folder as its text). The default is a plain message box; the game connects
-// the robot error window.
+// folder as its header) in the robot error window; tests put their own hook
+// in its place.
 using StyleSaveErrorHook =
     std::function<void(QWidget* parent, const std::string& folder, const std::vector<ErrorRecord>& errors)>;
 void ShowStyleSaveErrors(QWidget* parent, const std::string& folder, const std::vector<ErrorRecord>& errors);
