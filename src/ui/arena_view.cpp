@@ -91,12 +91,6 @@ void ArenaView::AttachCommands() {
   frame_.SetHandler(cmd::KillSelected, [this] {
     if (selected_) Kill(*selected_);
   }, selectedInGame);
-  frame_.SetHandler(cmd::Inspector, [this] {
-    if (inspect && selected_) inspect(*selected_);
-  }, [this] { return inspect && selected_; });
-  frame_.SetHandler(cmd::FileDump, [this] {
-    if (dump && selected_) dump(*selected_);
-  }, [this] { return dump && selected_; });
   frame_.SetHandler(cmd::ArenaOverview, [this] { ShowOverview(); });
   frame_.SetHandler(cmd::BestFit, [this] { BestFit(frame_, ArenaImageSize()); });
 }

@@ -440,6 +440,8 @@ void GameController::NewGame() {
 
 void GameController::DrawFrame(int framesLeft) {
   arenaView_->DrawFrame(framesLeft, doc_->environment().animationSubSteps);
+  // Energies change every turn: the open panels follow once the turn is drawn.
+  if (framesLeft == 0) panels_->UpdateAll();
 }
 
 void GameController::ObjectRemoved(ArenaObject& object) { arenaView_->ObjectRemoved(object); }

@@ -125,9 +125,11 @@ TEST_F(ArenaViewTest, KillFromTheObjectMenuAsksFirstAndNoChangesNothing) {
   const QPoint at = CentreOf(*turret);
   const int energy = turret->energy();
   Game().Doc().state().timeoutLeft = 10;
+  View().inspect = nullptr;
+  View().dump = nullptr;
 
   const std::vector<std::string> entries = RightClick(at, [](QMenu& menu) {
-    EXPECT_FALSE(Entry(menu, "&Inspector...")->isEnabled());  // nobody inspects yet
+    EXPECT_FALSE(Entry(menu, "&Inspector...")->isEnabled());  // nobody inspects
     Entry(menu, "&Kill")->trigger();
   });
   EXPECT_EQ(entries, (std::vector<std::string>{"\"Turret 1.0\"", "&Inspector...", "&File Dump...", "&Kill", "-",
@@ -167,15 +169,10 @@ TEST_F(ArenaViewTest, EmptyArenaOffersTheGameMenuAndAnInspectHookEnablesItsEntri
   EXPECT_EQ(inspected, std::vector<ArenaObject*>{rammer});
   EXPECT_EQ(dumped, std::vector<ArenaObject*>{rammer});
 
-  // A double click selects and inspects; the selected-robot commands follow.
+  // A double click selects and inspects.
   QTest::mouseDClick(Port(), Qt::LeftButton, {}, CentreOf(*rammer));
   EXPECT_EQ(Game().SelectedRobot(), rammer);
   EXPECT_EQ(inspected.size(), 2u);
-  frame_.RefreshCommands();
-  EXPECT_TRUE(frame_.Run(cmd::Inspector));
-  EXPECT_TRUE(frame_.Run(cmd::FileDump));
-  EXPECT_EQ(inspected.size(), 3u);
-  EXPECT_EQ(dumped.size(), 2u);
 }
 
 TEST_F(ArenaViewTest, AFailedDisplaySetUpSaysAnimationErrorAndPlaysOnWithoutAnimation) {

@@ -43,7 +43,10 @@ class DumpDialogTest : public GameFixture {
   // Runs File Dump on the selected robot with `choose` filling the dialog,
   // then "Save to File"; false when the dialog did not close.
   bool Dump(const std::string& robot, const std::function<void(DumpDialog&)>& choose) {
-    frame_.SelectList().setCurrentText(QString::fromStdString(robot));
+    Robot* chosen = nullptr;
+    for (Robot* r : Game().Doc().allRobots())
+      if (r->base_name() == robot) chosen = r;
+    Game().SelectRobot(chosen);
     bool closed = false;
     QTimer::singleShot(0, [&] {
       auto* dialog = dynamic_cast<DumpDialog*>(QApplication::activeModalWidget());
@@ -70,8 +73,9 @@ TEST_F(DumpDialogTest, TheChoicesMakeTheFileAndAreKept) {
     std::vector<std::string> present, absent;
     int dumps;  // in the file afterwards
   };
-  auto only = [this](std::initializer_list<DumpDialog::Section> sections, bool delimited, bool overwrite) {
-    return [=, this](DumpDialog& d) {
+  auto only = [this](std::initializer_list<DumpDialog::Section> list, bool delimited, bool overwrite) {
+    // The list's own array ends with this call: the choice keeps a copy.
+    return [sections = std::vector<DumpDialog::Section>(list), delimited, overwrite, this](DumpDialog& d) {
       for (int i = 0; i < DumpDialog::kSections; ++i) d.SectionBox(static_cast<DumpDialog::Section>(i)).setChecked(false);
       for (DumpDialog::Section s : sections) d.SectionBox(s).setChecked(true);
       d.DelimitedBox().setChecked(delimited);
@@ -109,7 +113,7 @@ TEST_F(DumpDialogTest, TheChoicesMakeTheFileAndAreKept) {
   }
   // The last choices open the dialog next time, on the robot last dumped.
   EXPECT_EQ(store_.ReadString("DumpBot", ""), "Probe 1.0");
-  frame_.SelectList().setCurrentIndex(-1);
+  Game().SelectRobot(nullptr);
   Dump("", [&](DumpDialog& d) {
     EXPECT_EQ(d.windowTitle(), "File Dumper for \"Probe\"");
     EXPECT_TRUE(d.SectionBox(DumpDialog::System).isChecked());

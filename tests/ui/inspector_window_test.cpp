@@ -1,3 +1,4 @@
+#include "app/window_settings.h"
 #include "ui/inspector_window.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ class InspectorTest : public GameFixture {
 
 TEST_F(InspectorTest, ShowsTheSelectedRobotsPagesAndItsEditsChangeTheRobot) {
   StartProbe();
-  frame_.SelectList().setCurrentText("Probe");
+  Game().SelectRobot(&Probe());
   bool opened = false;
   WhenOpen<InspectorWindow>([&](InspectorWindow& w) {
     opened = true;
@@ -135,9 +136,9 @@ TEST_F(InspectorTest, ShowsTheSelectedRobotsPagesAndItsEditsChangeTheRobot) {
     w.grab().save("/tmp/inspector-errors.png");
     // A double click shows that error under the robot's name and file.
     emit w.ErrorList().itemDoubleClicked(w.ErrorList().topLevelItem(0), 0);
-    ASSERT_FALSE(dialogs_.messages.empty());
-    EXPECT_EQ(dialogs_.messages.back().rfind("Robot Error: Probe\r\n" + Probe().FilePath() + "\n\n16  ", 0), 0u)
-        << dialogs_.messages.back();
+    ASSERT_FALSE(errorWindows_.empty());
+    EXPECT_EQ(errorWindows_.back().rfind("Robot Error: Probe", 0), 0u) << errorWindows_.back();
+    EXPECT_NE(errorWindows_.back().find("@16"), std::string::npos) << errorWindows_.back();
     QTest::mouseClick(&w.ClearErrorsButton(), Qt::LeftButton);
     EXPECT_TRUE(Probe().interpreter().Errors().empty());
     EXPECT_EQ(w.ErrorList().topLevelItemCount(), 0);
@@ -154,6 +155,7 @@ TEST_F(InspectorTest, ShowsTheSelectedRobotsPagesAndItsEditsChangeTheRobot) {
 TEST_F(InspectorTest, TheMatchStandsStillWhileTheInspectorIsOpen) {
   settings_.PauseMatch = 0;
   settings_.SimSpeed = 17;  // never waits: only the inspector can stop it
+  WriteWindowValue(store_, "ErrorPauseGame", 0);  // the probe's run-time errors must not pause it
   ASSERT_TRUE(Game().OpenFile(kProbe));
   ASSERT_TRUE(RunUntil([&] { return Game().Doc().state().turn > 2; }));
   auto position = [&] { return std::pair(Game().Doc().state().game, Game().Doc().state().turn); };
