@@ -45,25 +45,25 @@ class ArenaObject {
   ArenaObject& operator=(const ArenaObject&) = delete;
 
   // ---- Virtual operations, in their fixed order --------------------------
-  // 0. An object still linked into an arena unlinks itself.
+  // An object still linked into an arena unlinks itself.
   virtual ~ArenaObject();
-  // 1. Writes the object's record (the base record here).
+  // Writes the object's record (the base record here).
   virtual void Save(BinaryWriter& out) const;
-  // 2. One object turn: clears the per-turn fields and moves.
+  // One object turn: clears the per-turn fields and moves.
   virtual void TakeTurn();
-  // 3. A radar beam from scannerPosition along radarHeading reached this object.
+  // A radar beam from scannerPosition along radarHeading reached this object.
   virtual void OnPinged(Point scannerPosition, int radarHeading, ArenaObject* scanner);
-  // 4. A match (re)starts: clears the displacement and takes the rules' sliding option.
+  // A match (re)starts: clears the displacement and takes the rules' sliding option.
   virtual void PrepareGame();
-  // 5. A new game of the match starts; the same as PrepareGame here.
+  // A new game of the match starts; the same as PrepareGame here.
   virtual void ResetGame();
-  // 6. A copy of this object for the next game, or nullptr when it has none.
+  // A copy of this object for the next game, or nullptr when it has none.
   virtual ArenaObject* CloneForNewGame();
-  // 7. Hit by source for amount (negative for a bonus): loses that energy.
+  // Hit by source for amount (negative for a bonus): loses that energy.
   virtual void HitBy(ArenaObject* source, int amount);
-  // 8. energy -= amount, floored at 0.
+  // energy -= amount, floored at 0.
   virtual void LoseEnergy(int amount);
-  // 9. Counts a death (cause 0 killed by killer, 1 outlasted, 2 removed, 3 exhausted).
+  // Counts a death (cause 0 killed by killer, 1 outlasted, 2 removed, 3 exhausted).
   virtual void Die(int cause, ArenaObject* killer);
   // 10-11. Sprite queries of the renderer; no sprite here.
   virtual bool HasSprite() const;
@@ -75,44 +75,44 @@ class ArenaObject {
   virtual int AttributeA() const;
   virtual void SetAttributeB(int value);
   virtual int AttributeB() const;
-  // 18. The file the object was loaded from; empty here.
+  // The file the object was loaded from; empty here.
   virtual std::string FilePath() const;
-  // 19. "robot", "missile", "mine" or "cookie".
+  // "robot", "missile", "mine" or "cookie".
   virtual std::string KindName() const = 0;
-  // 20. Sets the body heading (a robot also its gun and radar aims).
+  // Sets the body heading (a robot also its gun and radar aims).
   virtual void SetAllHeadings(int heading);
   // 21-23. Display name, author and version.
   virtual std::string Name() const = 0;
   virtual std::string Author() const;
   virtual std::string Version() const;
-  // 24. Sets the position with its box and previous position.
+  // Sets the position with its box and previous position.
   virtual void SetPosition(double x, double y);
-  // 25. Repairs the object after loading: normalises the heading, re-plans a
+  // Repairs the object after loading: normalises the heading, re-plans a
   // move in progress, and removes an object without energy as a death of cause 2.
   virtual void AfterLoad();
-  // 26. Reports the object's variables by name: the system variables that
+  // Reports the object's variables by name: the system variables that
   // every object has, read with the figures of ListingMatch().
   virtual void DescribeVariables(VariableVisitor& visitor) const;
-  // 27. Starts the motion just set up; true when there is distance to travel.
+  // Starts the motion just set up; true when there is distance to travel.
   virtual bool StartMotion();
-  // 28. The motion has ended.
+  // The motion has ended.
   virtual void MotionEnded();
-  // 29. Stops at once; true when the object was moving.
+  // Stops at once; true when the object was moving.
   virtual bool StopMotion();
-  // 30. The signed distance of this turn, the displacement to draw and the
+  // The signed distance of this turn, the displacement to draw and the
   // velocity at the end of the turn.
   virtual void PlanStep(double& distance, double& displacement, double& velocity);
-  // 31. The movement step of one turn.
+  // The movement step of one turn.
   virtual void Move();
-  // 32. Whether this object stops the given mover at the contact.
+  // Whether this object stops the given mover at the contact.
   virtual bool Blocks(const ArenaObject& mover) const;
-  // 33. A collision or a wall changed the velocity, which was `old`.
+  // A collision or a wall changed the velocity, which was `old`.
   virtual void VelocityChanged(double old);
-  // 34. Both sides of a contact are told; energies are those before either call.
+  // Both sides of a contact are told; energies are those before either call.
   virtual void Collided(ArenaObject& other, int otherEnergy, int ownEnergy, bool isMover) = 0;
-  // 35. A move started at a changed heading lost lostSpeed of velocity.
+  // A move started at a changed heading lost lostSpeed of velocity.
   virtual void Jarred(double lostSpeed);
-  // 36. The object ran into the wall at wallHeading.
+  // The object ran into the wall at wallHeading.
   virtual void HitWall(int wallHeading);
 
   // ---- Queries ------------------------------------------------------------

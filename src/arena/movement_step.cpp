@@ -53,23 +53,20 @@ void FindContacts(const Arena& arena, ArenaObject& mover, const Box& swept, int 
 }  // namespace
 
 void ArenaObject::Move() {
-  // 1.
   prev_x_ = x_;
   prev_y_ = y_;
   if (!moving_) return;
-  // 2. Without sliding the move follows the body.
+  // Without sliding the move follows the body.
   if (!sliding_latched_) move_heading_ = heading_;
   const int h = move_heading_;
   const double sin_h = SinTable[h];
   const double cos_h = CosTable[h];
 
-  // 3.
   double d = 0, displacement = 0, v_next = 0;
   PlanStep(d, displacement, v_next);
   dx_ = displacement * sin_h;
   dy_ = displacement * cos_h;
 
-  // 4.
   double nx = x_ + d * sin_h;
   double ny = y_ + d * cos_h;
   moved_ = 1;
@@ -79,7 +76,6 @@ void ArenaObject::Move() {
   double travel = std::fabs(d);
   bool stopped = false;
 
-  // 5.
   int wall = world_ != nullptr ? WallReached(*world_, nx, ny, radius_) : kNoWall;
   if (wall != kNoWall) {
     const double w = WallDistance(*world_, radius_, travel_heading, Point{x_, y_});
@@ -95,13 +91,12 @@ void ArenaObject::Move() {
     stopped = true;
   }
 
-  // 6.
   if (moved_ && world_ != nullptr) {
     const Box swept = Union(box_, BoxAround(nx, ny, radius_));
     FindContacts(*world_, *this, swept, travel_heading);
   }
 
-  // 7. Contacts in order of distance, up to the travel length, which a
+  // Contacts in order of distance, up to the travel length, which a
   // blocking contact shortens (so contacts at exactly its distance still
   // count).
   const double start_x = x_;
@@ -136,10 +131,8 @@ void ArenaObject::Move() {
     if (energy_ < 1) break;
   }
 
-  // 8.
   if (wall != kNoWall) HitWall(wall);
 
-  // 9.
   if (moved_) {
     x_ = start_x + d * sin_h;
     y_ = start_y + d * cos_h;
@@ -151,7 +144,6 @@ void ArenaObject::Move() {
   }
   box_ = BoxAround(x_, y_, radius_);
 
-  // 10.
   if (stopped) {
     const double old = velocity_;
     velocity_ = 0;
@@ -160,7 +152,7 @@ void ArenaObject::Move() {
     velocity_ = v_next;
   }
 
-  // 11. A handler may have ended the motion already.
+  // A handler may have ended the motion already.
   if (moving_ && IsZero(distance_done_ - distance_target_)) {
     velocity_ = 0;
     moving_ = 0;

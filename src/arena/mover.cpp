@@ -55,27 +55,24 @@ bool Mover::set_speed_target(double s) {
 }
 
 bool Mover::StartMove(double x) {
-  // 1. Only the part of the velocity along the new heading carries over.
+  // Only the part of the velocity along the new heading carries over.
   if (Greater(std::fabs(velocity_), 0) && heading_ != move_heading_) {
     const double projected = velocity_ * CosTable[std::abs(heading_ - move_heading_)];
     const double loss = std::fabs(velocity_) - std::fabs(projected);
     if (GreaterEq(loss, kJarLoss)) Jarred(loss);
     velocity_ = projected;
   }
-  // 2.
   sliding_latched_ = sliding_enabled_;
   move_heading_ = heading_;
   reversing_ = Less(x, 0) ? 1 : 0;
-  // 3. A clipped move ends where the square would touch the wall.
+  // A clipped move ends where the square would touch the wall.
   if (clip_moves_ && x != 0 && world_ != nullptr) {
     const int toward = reversing_ ? NormaliseHeading(heading_ + 180) : heading_;
     const double w = WallDistance(*world_, radius_, toward, position());
     if (Less(w, std::fabs(x))) x = x < 0 ? -w : w;
   }
-  // 4.
   distance_done_ = 0;
   distance_target_ = IsZero(x) ? 0 : x;
-  // 5.
   moving_ = StartMotion() ? 1 : 0;
   return moving_ != 0;
 }
@@ -182,7 +179,6 @@ void Mover::PlanStep(double& distance, double& displacement, double& velocity) {
   double vn = 0;
 
   if (!braking_) {
-    // 2.
     vn = v + acceleration_;
     if (!reversing_through_zero_) {
       const double a = acceleration_;
@@ -196,7 +192,7 @@ void Mover::PlanStep(double& distance, double& displacement, double& velocity) {
       } else {
         d = v + a * 0.5;
       }
-      // 4. Brake when what remains after this turn is less than the stopping
+      // Brake when what remains after this turn is less than the stopping
       // distance at the new velocity.
       const bool same_way = SignOf(rem) == SignOf(d) || IsZero(rem);
       if (!(same_way && Less(std::fabs(rem) - std::fabs(d), vn * vn / (2 * deceleration_target_)))) {
@@ -206,7 +202,7 @@ void Mover::PlanStep(double& distance, double& displacement, double& velocity) {
       }
       Brake(rem);
     } else {
-      // 3. Decelerating through zero.
+      // Decelerating through zero.
       if (IsZero(vn) || SignOf(vn) != SignOf(v)) {
         reversing_through_zero_ = 0;
         if (IsZero(rem)) {
@@ -235,7 +231,7 @@ void Mover::PlanStep(double& distance, double& displacement, double& velocity) {
     }
   }
 
-  // 5. Braking: stop exactly at the end of the move.
+  // Braking: stop exactly at the end of the move.
   vn = v + acceleration_;
   if (SignOf(vn) != SignOf(v)) {
     d = rem;
@@ -251,20 +247,17 @@ bool Mover::StopMotion() { return DeceleratedStop(); }
 
 bool Mover::DeceleratedStop() {
   const double D = deceleration_target_;
-  // 1.
   if (!moving_ || (stopping_ && GreaterEq(std::fabs(acceleration_), D))) return false;
-  // 2.
   target_velocity_ = 0;
   stopping_ = 1;
   braking_ = 1;
   reversing_through_zero_ = 0;
-  // 3.
   const double v = velocity_;
   if (!rules().decelStops || IsZero(v)) {
     StopAtOnce();
     return true;
   }
-  // 4. Decelerate at D over the stopping distance s.
+  // Decelerate at D over the stopping distance s.
   const int sv = SignOf(v);
   acceleration_ = -D * sv;
   const double s = sv * v * v / (2 * D);

@@ -18,7 +18,6 @@ void Remove(ArenaObject& object, MatchServices& match) {
 }  // namespace
 
 std::uint32_t TakeObjectTurn(ArenaObject& object, MatchServices& match) {
-  // 1.
   object.TakeTurn();
   std::uint32_t status = 0;
   if (object.kind() == ObjectKind::Robot) status = static_cast<Robot&>(object).status_bits();
@@ -38,9 +37,8 @@ std::uint32_t TakeObjectTurn(ArenaObject& object, MatchServices& match) {
   }
   ArenaObject* lastContact = handled > 0 ? contacts.entries[handled - 1].object : nullptr;
 
-  // 2.
   for (int i = 0; i < exhaustedCount; ++i) exhausted[i]->Die(0, &object);
-  // 3. The mover leaves first: when the last two robots kill each other, the
+  // The mover leaves first: when the last two robots kill each other, the
   // one whose turn it was takes the lower place.
   if (object.energy() <= 0) {
     if (lastContact != nullptr)

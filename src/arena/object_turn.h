@@ -9,13 +9,13 @@ namespace tw {
 class ArenaObject;
 class MatchServices;
 
-// 1. object.TakeTurn(); a robot's status bits are returned.
-// 2. Each contact the object's move handled that has no energy left dies,
+// object.TakeTurn(); a robot's status bits are returned.
+// Each contact the object's move handled that has no energy left dies,
 //    killed by the object.
-// 3. An object without energy dies, killed by the last contact it handled
+// An object without energy dies, killed by the last contact it handled
 //    (exhausted when it touched nothing), and is removed.
-// 4. The exhausted contacts are removed, in contact order.
-// 5. Removed objects that are not robots are destroyed through the match.
+// The exhausted contacts are removed, in contact order.
+// Removed objects that are not robots are destroyed through the match.
 // Removal goes through match.RemoveObject (death sequence, places, points).
 std::uint32_t TakeObjectTurn(ArenaObject& object, MatchServices& match);
 

@@ -54,7 +54,7 @@ std::optional<double> RayEntry(const Box& t, Point p, int h, Point* entry) {
     return up ? InClosedOpen(yc, t.bottom, t.top) : InOpenClosed(yc, t.bottom, t.top);
   };
 
-  // 1. The horizontal face the ray looks at, when the origin is on its outer side.
+  // The horizontal face the ray looks at, when the origin is on its outer side.
   const double face_y = up ? t.bottom : t.top;
   if (up ? LessEq(y, face_y) : GreaterEq(y, face_y)) {
     double gap = up ? face_y - y : y - face_y;
@@ -62,7 +62,7 @@ std::optional<double> RayEntry(const Box& t, Point p, int h, Point* entry) {
     double xc = right ? x + gap / slope : x - gap / slope;
     if (x_in_range(xc)) return Hit(gap / cos_vertical, Point{xc, face_y}, entry);
   }
-  // 2. The vertical face the ray looks at, when the origin is on its outer side.
+  // The vertical face the ray looks at, when the origin is on its outer side.
   const double face_x = right ? t.left : t.right;
   if (right ? LessEq(x, face_x) : GreaterEq(x, face_x)) {
     double run = right ? face_x - x : x - face_x;

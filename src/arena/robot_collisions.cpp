@@ -35,7 +35,7 @@ void Robot::LoseEnergy(int amount) {
 
 void Robot::Collided(ArenaObject& other, int otherEnergy, int, bool isMover) {
   GameHost& host = HostOf(*this);
-  // 1. Every collision costs 1, a cookie's too.
+  // Every collision costs 1, a cookie's too.
   LoseEnergy(1);
   // 2-3.
   RobotEvents& ev = events_;
@@ -43,7 +43,6 @@ void Robot::Collided(ArenaObject& other, int otherEnergy, int, bool isMover) {
   ev.cld_energy = otherEnergy;
   ev.cld_heading = other.TravelHeading();
   ev.cld_robot = ev.cld_missile = ev.cld_wall = ev.cld_cookie = ev.cld_mine = 0;
-  // 4.
   switch (other.kind()) {
     case ObjectKind::Missile: {
       const auto& missile = static_cast<const Missile&>(other);
@@ -115,9 +114,7 @@ void Robot::HitWall(int wallHeading) {
   ev.cld_bearing = FoldBearing(wallHeading - heading_);
   ev.cld_mine = ev.cld_cookie = ev.cld_missile = ev.cld_robot = 0;
   ev.cld_wall = 1;
-  // 3.
   if (energy_ <= 1) wall_death_ = 1;
-  // 4.
   LoseEnergy(1);
   stats_.Add(RobotStats::Simple::DmgFromWalls, 1);
   if (moved_) HostOf(*this).Sounds().Play(SoundEvent::WallHit);

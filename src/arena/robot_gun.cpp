@@ -11,13 +11,10 @@
 namespace tw {
 
 bool Robot::Fire(int e) {
-  // 1.
   e = std::min(e, Missile::kMaxFiringEnergy);
   if (e <= 0 || e >= energy_ || gun_heat_ != 0 || world_ == nullptr) return false;
   GameHost& host = world_->host();
-  // 2.
   if (host.Turn() <= rules().ceaseFire) return false;
-  // 3.
   LoseEnergy(e);
   last_fire_energy_ = e;
   last_fire_aim_ = rotation_.gun_aim;
@@ -30,7 +27,6 @@ bool Robot::Fire(int e) {
   missile->Arm(*this, e, *world_);
   host.Sounds().Play(SoundEvent::Fire);
   missile->Launch(rules().missileRange);
-  // 6.
   host.LaunchMissile(std::move(missile), *this);
   return true;
 }

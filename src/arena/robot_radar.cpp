@@ -39,11 +39,9 @@ ArenaObject* Robot::Scan() {
     }
   }
 
-  // 4.
   ev.dtc_bearing = FoldBearing(a - heading_);
   double distance = 0;
   if (best != nullptr) {
-    // 5.
     world_->host().Sounds().Play(SoundEvent::Scan);
     ev.dtc_energy = best->energy();
     ev.dtc_id = best->id();
@@ -58,7 +56,7 @@ ArenaObject* Robot::Scan() {
     ev.dtc_mine = !robot && mine ? WrappingAdd(ev.dtc_mine, 1) : 0;
     ev.dtc_cookie = !robot && !mine ? WrappingAdd(ev.dtc_cookie, 1) : 0;
   } else {
-    // 6. A wall beyond the range is not seen.
+    // A wall beyond the range is not seen.
     ev.dtc_id = -1;
     ev.dtc_team_id = -1;
     ev.dtc_robot = ev.dtc_mine = ev.dtc_cookie = 0;
@@ -73,7 +71,6 @@ ArenaObject* Robot::Scan() {
     }
   }
   ev.scan_dist_fc = distance;
-  // 7.
   ev.scan_dist = distance - EdgeTable[a];
   if (IsZero(ev.scan_dist)) ev.scan_dist = 0;
   return best;

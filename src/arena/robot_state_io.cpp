@@ -38,10 +38,9 @@ std::array<int*, 24> EventFields(RobotEvents& e) {
 }  // namespace
 
 void Robot::Save(BinaryWriter& out) const {
-  // 1.
   SaveMover(out);
 
-  // 2. Statistics, with the output lists the interpreter keeps.
+  // Statistics, with the output lists the interpreter keeps.
   stats_.WriteCounters(out);
   {
     Variable place(property_names_);
@@ -79,7 +78,6 @@ void Robot::Save(BinaryWriter& out) const {
     members.Write(out);
   }
 
-  // 11.
   out.I32(gun_heat_);
   out.F64(events_.scan_dist);
   out.F64(events_.scan_dist_fc);
@@ -99,7 +97,6 @@ void Robot::Save(BinaryWriter& out) const {
   out.I32(AttributeB() >= 0 ? AttributeB() : kDefaultAttributeB);
   out.Text(StyleName());
 
-  // 15.
   RobotEvents events = events_;
   for (int* field : EventFields(events)) out.I32(*field);
 
@@ -130,10 +127,8 @@ void Robot::Save(BinaryWriter& out) const {
 }
 
 void Robot::Load(BinaryReader& in, std::uint32_t format) {
-  // 1.
   LoadMover(in);
 
-  // 2.
   stats_.ReadCounters(in);
   Variable(property_names_).Read(in);  // _place is computed from the ranking
   interpreter_->Output().Read(in);
@@ -174,7 +169,6 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   program.version = in.Text();
   Variable(property_names_).Read(in);  // _teammemberstotal is computed from the team
 
-  // 11.
   gun_heat_ = in.I32();
   events_.scan_dist = ReadFinite(in);
   events_.scan_dist_fc = ReadFinite(in);
@@ -193,7 +187,6 @@ void Robot::Load(BinaryReader& in, std::uint32_t format) {
   SetAttributeB(in.I32());
   SetStyleName(in.Text());
 
-  // 15.
   for (int* field : EventFields(events_)) *field = in.I32();
 
   // 16-17.

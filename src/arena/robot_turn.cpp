@@ -9,11 +9,10 @@
 namespace tw {
 
 void Robot::TakeTurn() {
-  // 1.
   if (gun_heat_ > 0) --gun_heat_;
   status_ = 0;
   events_.radio_sends = 0;
-  // 2. A stall skips the program but not the move already under way.
+  // A stall skips the program but not the move already under way.
   if (stall_turns_ > 0) {
     --stall_turns_;
   } else if (has_program_) {
@@ -25,10 +24,8 @@ void Robot::TakeTurn() {
       KillByError();
     }
   }
-  // 3.
   ClearTurnFields();
   Move();
-  // 4.
   TrimRadioQueue();
 }
 

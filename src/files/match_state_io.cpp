@@ -67,7 +67,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   const auto format = static_cast<std::uint32_t>(version);
   MatchState& s = loaded.state;
   MatchRules& r = s.rules;
-  // 1. Items 1 to 19.
+  // Items 1 to 19.
   r.games = in.I32();
   s.game = in.I32();
   s.turn = ReadCounter(in);
@@ -106,7 +106,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   loaded.arena = std::make_unique<Arena>(r.width, r.height);
   const RobotMaker makeRobot = [&doc] { return doc.NewRobot(); };
 
-  // 2. Item 20: the prototypes of the game's cookies and mines (robots too,
+  // Item 20: the prototypes of the game's cookies and mines (robots too,
   // should a file hold one).
   const std::uint32_t prototypes = ReadCount(in, kMinObjectRecordBytes);
   for (std::uint32_t i = 0; i < prototypes; ++i) {
@@ -123,7 +123,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
     loaded.outsideRobots.push_back(std::move(o));
   }
 
-  // 3. Item 22.
+  // Item 22.
   ReadArenaState(in, *loaded.arena, format, makeRobot, loaded.objects, outsideRobots);
   r.width = loaded.arena->width();
   r.height = loaded.arena->height();
@@ -138,7 +138,7 @@ void ReadMatchState(BinaryReader& in, std::int32_t version, MatchDoc& doc, Loade
   for (const auto& o : loaded.objects) robots += o->kind() == ObjectKind::Robot ? 1 : 0;
   if (robots > static_cast<std::size_t>(kMaxMatchRobots)) FailStream("more robots than a match holds");
 
-  // 4. Item 23.
+  // Item 23.
   loaded.cursor = in.I32();
   if (loaded.cursor < 0 || loaded.cursor > loaded.arena->object_count()) FailStream("cursor out of range");
 }

@@ -201,23 +201,18 @@ bool RunLinePass(std::string_view raw, std::uint32_t number, SourceLine& out, Co
   if (!content) return false;
 
   std::string& text = out.text;
-  // 3.
   for (char& c : text) {
     if (c == '\t' || static_cast<unsigned char>(c) == kNbsp) c = ' ';
   }
   // 4, 5.
   MakeOperatorBytes(text);
   std::erase_if(text, [](char c) { return c == ' ' || c == '\r'; });
-  // 6.
   if (!ReportAll(RewriteFunctions(text), number, sink)) return true;
-  // 7.
   if (!CheckBrackets(out, sink)) return true;
-  // 8.
   if (text.size() >= kMaxCompiledLineBytes) {
     sink.Report(ErrorCode::LineLength, number);
     return true;
   }
-  // 9.
   if (std::size_t semicolon = text.find(';'); semicolon != std::string::npos) {
     bool restBlank = true;
     for (std::size_t i = semicolon + 1; i < text.size(); ++i) restBlank = restBlank && IsBlank(text[i]);
@@ -227,9 +222,7 @@ bool RunLinePass(std::string_view raw, std::uint32_t number, SourceLine& out, Co
       return true;
     }
   }
-  // 10.
   if (!CheckPropertyDots(out, sink)) return true;
-  // 11.
   ReportAll(AddPrecedenceParentheses(text), number, sink);
   return true;
 }

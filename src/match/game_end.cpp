@@ -9,24 +9,20 @@ namespace tw {
 
 void MatchDoc::CheckGameEnd() {
   MatchState& s = state_;
-  // 1.
   if (s.game == 0) {
     s.status |= StepMatchOver;
     return;
   }
-  // 2.
   const int robots = arena_->robot_count();
   const bool goesOn = (s.timeoutLeft > 0 || !s.rules.TimeoutOn()) && robots > 0 && !(robots == 1 && s.multiRobot) &&
                       !s.endGameRequested && !s.aborted && !s.sides.SidesDecided();
   if (goesOn) return;
   Notify([&](MatchListener& l) { l.GameEnding(*this); });
-  // 3.
   if (s.game < s.rules.games && !s.aborted) {
     s.status |= StepNewGame;
     EndGame();
     if (StartNextGame(false)) return;
   }
-  // 4.
   s.status |= StepMatchOver;
   EndMatch();
 }
@@ -77,21 +73,18 @@ void MatchDoc::RankSurvivors() {
 
 void MatchDoc::EndMatch() {
   MatchState& s = state_;
-  // 1.
   s.timeoutLeft = s.rules.timeout;
   s.gameOver = true;
   if (arena_->robot_count() > 0) RankSurvivors();
   DeleteArenaObjects();
   view_->GameClosed();
-  // 2. The statistics log writes its last rows here.
+  // The statistics log writes its last rows here.
   Notify([&](MatchListener& l) { l.MatchEnding(*this); });
-  // 3.
   scoreLogOutcome_ = ScoreLogOutcome::NotDue;
   if (ShouldLogScore(env_.scoreLog, s.started, s.aborted)) {
     scoreLogOutcome_ = AppendScoreLog(env_.scoreLog, MakeScoreRecord(), *dialogs_) ? ScoreLogOutcome::Written
                                                                                      : ScoreLogOutcome::Failed;
   }
-  // 4.
   s.game = 0;
   SetTitle(s.rules.name + (s.aborted ? "  [Aborted]" : "  [Done]"));
   // 5-6.

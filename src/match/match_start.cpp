@@ -26,7 +26,6 @@ void MatchDoc::BeginSetup(const MatchRules& rules) {
 void MatchDoc::StartMatchFromArena() {
   Arena& arena = *arena_;
   MatchState& s = state_;
-  // 1.
   s.aborted = false;
   s.gameOver = false;
   s.turn = 1;
@@ -38,17 +37,13 @@ void MatchDoc::StartMatchFromArena() {
   s.rules.name = NormalizeMatchName(s.rules.name);
   s.cookieMineThreshold = s.rules.cmrate != -1 ? CookieMineThreshold(s.rules.cmrate) : 0;
   ApplyArenaRules();
-  // 4.
   s.multiRobot = arena.robot_count() > 1;
   arena.RewindCursor();
   s.game = 1;
   s.timeoutLeft = s.rules.timeout;
-  // 5.
   SetTitle(GameTitle(s.rules.name, 1, s.rules.games));
-  // 6.
   allRobots_.clear();
   for (Robot* r = arena.first_robot(); r != nullptr; r = Arena::NextRobot(r)) allRobots_.push_back(r);
-  // 7.
   std::vector<int> ids(allRobots_.size());
   std::iota(ids.begin(), ids.end(), 0);
   RandomShuffle(ids, rand_);
@@ -61,7 +56,6 @@ void MatchDoc::StartMatchFromArena() {
     r.own_random().Seed(ArenaRandom::DeriveSeed(seed_, ids[i]));
     r.PrepareGame();
   }
-  // 8.
   for (ArenaObject* o = arena.first_object(); o != nullptr; o = o->next_in_list()) {
     if (o->kind() == ObjectKind::Robot) continue;
     o->set_start(o->x(), o->y(), o->heading());
@@ -69,10 +63,8 @@ void MatchDoc::StartMatchFromArena() {
     o->PrepareGame();
     if (ArenaObject* copy = o->CloneForNewGame()) initialObjects_.emplace_back(copy);
   }
-  // 9.
   RebuildRanking();
   RecountTeams();
-  // 10.
   std::vector<NamedEntry> names(allRobots_.size());
   std::vector<NamedEntry*> entries;
   for (std::size_t i = 0; i < allRobots_.size(); ++i) {
@@ -81,7 +73,6 @@ void MatchDoc::StartMatchFromArena() {
   }
   AssignDuplicateSuffixes(entries);
   for (std::size_t i = 0; i < allRobots_.size(); ++i) allRobots_[i]->set_suffix(names[i].suffix);
-  // 11.
   view_->MatchStarted();
 }
 
@@ -139,7 +130,6 @@ bool MatchDoc::StartRobotForGame(Robot& robot, Point place, int heading) {
 
 bool MatchDoc::StartNextGame(bool skipRobotStart) {
   MatchState& s = state_;
-  // 1.
   view_->Busy(true);
   s.endGameRequested = false;
   s.gameOver = false;
@@ -161,9 +151,7 @@ bool MatchDoc::StartNextGame(bool skipRobotStart) {
       }
     }
   }
-  // 4.
   RecountTeams();
-  // 5.
   if (!cancelled && arena_->robot_count() > 0) {
     s.multiRobot = arena_->robot_count() >= 2;
     arena_->RewindCursor();
@@ -177,7 +165,6 @@ bool MatchDoc::StartNextGame(bool skipRobotStart) {
     view_->Busy(false);
     return true;
   }
-  // 6.
   if (!cancelled) s.rules.games = 0;
   s.endGameRequested = true;
   s.aborted = true;

@@ -10,10 +10,9 @@ namespace tw {
 
 StepStatus MatchDoc::Step() {
   MatchState& s = state_;
-  // 1.
   s.modified = true;
   s.status = 0;
-  // 2. The frames of a finished turn are drawn before the turn is counted.
+  // The frames of a finished turn are drawn before the turn is counted.
   if (s.framesLeft > 0) {
     --s.framesLeft;
     view_->DrawFrame(s.framesLeft);
@@ -22,22 +21,18 @@ StepStatus MatchDoc::Step() {
     s.timeoutLeft = WrappingAdd(s.timeoutLeft, -1);
     return StepTurn;
   }
-  // 3.
   CheckGameEnd();
   if ((s.status & (StepMatchOver | StepNewGame)) != 0) return s.status;
-  // 4.
   ArenaObject* object = arena_->cursor();
   arena_->AdvanceCursor();
-  // 5.
   if (!s.started) {
     s.startTime = Now();
     s.started = true;
   }
-  // 6. RemoveObject adds the death sequences' bits to the status as well.
+  // RemoveObject adds the death sequences' bits to the status as well.
   if (object != nullptr) s.status |= TakeObjectTurn(*object, *this);
-  // 7.
   if (!arena_->CursorAtEnd()) return s.status;
-  // 8. The end of the turn.
+  // The end of the turn.
   if (s.rules.cmrate != -1 && s.turn % 10 == 0) {
     const auto r = static_cast<std::uint32_t>(arena_->random().Next());
     if (s.cookieMineThreshold >= r) SpawnCookieOrMine();
@@ -68,8 +63,7 @@ void MatchDoc::NoticeDeath(Robot& robot) {
 
 bool MatchDoc::RemoveObject(ArenaObject& object) {
   MatchState& s = state_;
-  // 1. Arena::Remove moves the cursor past the object.
-  // 2.
+  // Arena::Remove moves the cursor past the object.
   if (object.kind() == ObjectKind::Robot) {
     Robot& robot = static_cast<Robot&>(object);
     s.status |= robot.RunDeathSequence(s.gameOver);
@@ -86,11 +80,9 @@ bool MatchDoc::RemoveObject(ArenaObject& object) {
     }
     s.rankingDirty = true;
   }
-  // 3.
   arena_->Remove(&object);
   view_->ObjectRemoved(object);
   if (object.kind() == ObjectKind::Robot) view_->PanelsChanged();
-  // 4.
   return object.kind() != ObjectKind::Robot;
 }
 
