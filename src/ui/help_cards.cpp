@@ -23,13 +23,13 @@ constexpr HelpCardText kCards[] = {
      "The dump writes a robot's variables and state to a text file, once or every turn, so you can follow what "
      "its program does."},
     {HelpCard::Inspector, "The inspector",
-     "The inspector shows one robot's variables, system variables and stack while the match runs. Pause the match "
-     "to read them at leisure; the drop-down list picks another robot."},
+     "The inspector shows one robot's variables, system variables, statistics, printed output and errors. The "
+     "match stands still while it is open; the drop-down list picks another robot."},
     {HelpCard::SetupSheet, "Setting up a match",
      "Add robot programs, put them in teams, choose the arena's size and rules, then start. A setup can be saved "
      "as a load list and opened again."},
     {HelpCard::ErrorWindow, "Robot errors",
-     "A robot that makes a run-time error is listed here with the line and the error's text. "},
+     "A robot that makes a run-time error is listed here with the line and the error's text."},
     {HelpCard::Overview, "The overview",
      "The overview shows the whole arena small, each robot as a marker. The rectangle is the part the arena window "
      "shows: click or drag in the overview to move it."},
