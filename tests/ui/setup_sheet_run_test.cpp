@@ -1,13 +1,15 @@
 // The new-match sheet end to end on a virtual X display: the main window's
 // New command opens the real sheet, two sample robots are added to it, it is
-// confirmed, and the match plays at full speed until the window closes after
-// it. The run happens in a child process of this test binary under xvfb-run,
+// confirmed, and the match plays at full speed; while it plays, the score
+// panel and the inspector are opened through their commands, and the window
+// closes after the match. The run happens in a child process of this test binary under xvfb-run,
 // so it meets a real window system rather than the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
@@ -18,6 +20,8 @@
 #include "ui/command_table.h"
 #include "ui/frame_dialogs.h"
 #include "ui/game_controller.h"
+#include "ui/info_panels.h"
+#include "ui/inspector_window.h"
 #include "ui/main_frame.h"
 #include "ui/match_setup_sheet.h"
 
@@ -41,6 +45,7 @@ TEST(SetupSheetDesktop, DISABLED_NewMatchFromTheSheetPlaysToTheEnd) {
   GameController game(frame, settings, temp.Path(),
                       {.dialogs = dialogs,
                        .version = "1.4.4",
+                       .docsFolder = TARNWICK_SOURCE_DIR "/docs",
                        .store = &store,
                        .runSheet = [&](MatchSetupSheet& sheet) {
                          sheet.show();
@@ -59,15 +64,51 @@ TEST(SetupSheetDesktop, DISABLED_NewMatchFromTheSheetPlaysToTheEnd) {
   bool closed = false;
   frame.closed = [&] { closed = true; };
   frame.show();
-  QTimer::singleShot(0, &frame, [&] {
-    ASSERT_TRUE(frame.Run(cmd::NewMatch));
-    // Once the score panel and the inspector are in the game, this run opens
-    // them here, while the match plays.
+  QTimer::singleShot(0, &frame, [&] { ASSERT_TRUE(frame.Run(cmd::NewMatch)); });
+
+  // Some turns into the first game, the score panel opens, then the inspector;
+  // the match stands still under the inspector and goes on once it closes.
+  bool panelShown = false, inspectorShown = false, inspectorHeld = false;
+  std::string inspectorCaption;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, &frame, [&] {
+    const MatchState& state = game.Doc().state();
+    if (state.game != 1 || state.turn < 20) return;
+    watch.stop();
+    ASSERT_TRUE(frame.Run(cmd::DisplayScore));
+    InfoWindow* score = game.Panels().Find(InfoPanel::Score);
+    ASSERT_NE(score, nullptr);
+    QApplication::processEvents();
+    panelShown = score->isVisible();
+    score->grab().save("/tmp/score-panel-xvfb.png");
+    QTimer::singleShot(0, &frame, [&] {
+      auto* inspector = qobject_cast<InspectorWindow*>(QApplication::activeModalWidget());
+      if (!inspector) {
+        ADD_FAILURE() << "the inspector did not open";
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        return;
+      }
+      inspectorShown = inspector->isVisible() && inspector->Inspected() != nullptr;
+      inspectorCaption = inspector->windowTitle().toStdString();
+      const int turn = game.Doc().state().turn;
+      QTest::qWait(100);
+      inspectorHeld = game.Doc().state().turn == turn;
+      inspector->grab().save("/tmp/inspector-xvfb.png");
+      inspector->reject();
+    });
+    ASSERT_TRUE(frame.Run(cmd::Inspector));
   });
+  watch.start();
+
   QElapsedTimer clock;
   clock.start();
   while (!closed && clock.elapsed() < 240000) QApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_TRUE(sheetShown);
+  EXPECT_TRUE(panelShown);
+  EXPECT_TRUE(inspectorShown);
+  EXPECT_EQ(inspectorCaption.rfind("Inspector for \"", 0), 0u) << inspectorCaption;
+  EXPECT_TRUE(inspectorHeld);
   ASSERT_TRUE(closed);
   EXPECT_EQ(game.Doc().allRobots().size(), 2u);
   EXPECT_EQ(game.Doc().state().rules.games, 2);
