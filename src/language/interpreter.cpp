@@ -371,7 +371,7 @@ void Interpreter::RaiseError(ErrorCode code, std::string detail, std::optional<s
   std::string header = host_.RobotName();
   header += "\r\n";
   header += host_.ProgramPath();
-  RobotDialogs::ErrorAnswer answer = dialogs_.ShowRobotError(header, record, !fatal);
+  RobotDialogs::ErrorAnswer answer = dialogs_.ShowRobotError(host_, header, record, !fatal);
   if (answer.pause) host_.RequestPause();
   switch (answer.choice) {
     case RobotDialogs::ErrorChoice::Kill:

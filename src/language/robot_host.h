@@ -146,9 +146,10 @@ class RobotDialogs {
     ErrorChoice choice = ErrorChoice::Done;
     bool pause = false;  // "&Pause game when closed" ticked
   };
-  // The robot error dialog ("&Kill Robot", "&Ignore Error", "&Done"): `header`
-  // names the robot and its file; Ignore is offered only when `canIgnore`.
-  virtual ErrorAnswer ShowRobotError(std::string_view header, const ErrorRecord& record,
+  // The robot error dialog ("&Kill Robot", "&Ignore Error", "&Done"): `robot`
+  // is the robot that erred (the window can open its inspector), `header`
+  // names it and its file; Ignore is offered only when `canIgnore`.
+  virtual ErrorAnswer ShowRobotError(RobotHost& robot, std::string_view header, const ErrorRecord& record,
                                      bool canIgnore) = 0;
 
   enum class MessageChoice : std::uint8_t { Ok, Cancel, Ignore };
@@ -167,7 +168,7 @@ class RobotDialogs {
 // pause box keeps the state it was given.
 class HeadlessRobotDialogs : public RobotDialogs {
  public:
-  ErrorAnswer ShowRobotError(std::string_view, const ErrorRecord&, bool) override { return {}; }
+  ErrorAnswer ShowRobotError(RobotHost&, std::string_view, const ErrorRecord&, bool) override { return {}; }
   MessageAnswer ShowMessage(std::string_view, std::string_view, bool pauseChecked) override {
     return {MessageChoice::Ok, pauseChecked};
   }

@@ -62,6 +62,12 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   statistics_.ApplySettings(StatsLogSettingsFrom(settings_, dataFolder_));
   if (services_.store) interpreter_.msgBoxPauseGame = ReadWindowValue(*services_.store, "MsgBoxPauseGame") != 0;
   robotDialogs_ = std::make_unique<GameRobotDialogs>(&frame_, ErrorOptions());
+  // A run-time error's window inspects the robot that erred, read-only: the
+  // robot is in the middle of its turn.
+  robotDialogs_->inspect = [this](RobotHost& erred) {
+    for (Robot* robot : doc_->allRobots())
+      if (static_cast<RobotHost*>(robot) == &erred) OpenInspector(robot, true);
+  };
   MatchEnvironment environment;
   environment.robotDialogs = robotDialogs_.get();
   environment.interpreterSettings = &interpreter_;

@@ -8,9 +8,11 @@
 
 namespace tw {
 
-RobotDialogs::ErrorAnswer GameRobotDialogs::ShowRobotError(std::string_view header, const ErrorRecord& record,
-                                                          bool canIgnore) {
-  ErrorWindow window("Robot Error", std::string(header), ErrorWindow::Variant::RunTime, options_, parent_);
+RobotDialogs::ErrorAnswer GameRobotDialogs::ShowRobotError(RobotHost& robot, std::string_view header,
+                                                          const ErrorRecord& record, bool canIgnore) {
+  ErrorWindowOptions options = options_;
+  if (inspect) options.inspector = [this, &robot] { inspect(robot); };
+  ErrorWindow window("Robot Error", std::string(header), ErrorWindow::Variant::RunTime, std::move(options), parent_);
   window.Add(record);
   if (!canIgnore) window.Button("Ignore Error")->setEnabled(false);
   const int result = window.Show();

@@ -81,10 +81,12 @@ class FakeRobotDialogs : public RobotDialogs {
   std::deque<MessageAnswer> messageAnswers;  // default: OK, box untouched
   std::vector<ErrorRecord> errorsShown;
   std::vector<bool> ignoreOffered;
+  std::vector<RobotHost*> erred;  // the robot of each error shown
   std::vector<std::string> messagesShown;
   std::vector<std::string> captions;
 
-  ErrorAnswer ShowRobotError(std::string_view, const ErrorRecord& record, bool canIgnore) override {
+  ErrorAnswer ShowRobotError(RobotHost& robot, std::string_view, const ErrorRecord& record, bool canIgnore) override {
+    erred.push_back(&robot);
     errorsShown.push_back(record);
     ignoreOffered.push_back(canIgnore);
     if (errorAnswers.empty()) return {};

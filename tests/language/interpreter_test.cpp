@@ -457,6 +457,7 @@ TEST_F(RunnerTest, ErrorDialogIgnoreSilencesThatErrorOnThatLine) {
   dialogs.errorAnswers.push_back({RobotDialogs::ErrorChoice::Ignore, true});
   Turns(3);
   ASSERT_EQ(dialogs.errorsShown.size(), 1u);
+  EXPECT_EQ(dialogs.erred[0], &host);  // the window knows the robot that erred
   EXPECT_TRUE(dialogs.ignoreOffered[0]);
   EXPECT_EQ(dialogs.errorsShown[0].Line(), 2u);
   EXPECT_EQ(host.pauses, 1);

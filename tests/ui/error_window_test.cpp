@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "../language/fake_robot_host.h"
 #include "app/settings_store.h"
 #include "ui/game_robot_dialogs.h"
 
@@ -78,7 +79,8 @@ TEST(ErrorWindow, TheWindowKeepsItsSmallestSizeAndTheTypeColumnItsWidth) {
 }
 
 // The run-time variant, as a robot's error opens it: each choice, the greyed
-// Ignore of a fatal error, and the pause box kept in ErrorPauseGame.
+// Ignore of a fatal error, the pause box kept in ErrorPauseGame, and the
+// inspector asked for the robot that erred.
 TEST(ErrorWindow, RunTimeChoicesAndThePauseBox) {
   struct Case {
     ErrorCode code;
@@ -101,6 +103,9 @@ TEST(ErrorWindow, RunTimeChoicesAndThePauseBox) {
     ErrorWindowOptions options;
     options.store = &store;
     GameRobotDialogs dialogs(nullptr, options);
+    RobotHost* inspected = nullptr;
+    dialogs.inspect = [&](RobotHost& robot) { inspected = &robot; };
+    testing::FakeRobotHost robot;
     const ErrorRecord record(c.code, 7);
     bool ignoreEnabled = false, startedUnticked = false;
     std::string caption, header;
@@ -111,17 +116,19 @@ TEST(ErrorWindow, RunTimeChoicesAndThePauseBox) {
       QCheckBox* pause = window.findChild<QCheckBox*>();
       startedUnticked = !pause->isChecked();
       pause->setChecked(c.tickPause);
+      window.Button("Inspector")->click();
       if (c.button)
         window.Button(c.button)->click();
       else
         window.reject();
     });
-    const auto answer = dialogs.ShowRobotError("Faulty\r\n/r/faulty.prg", record, !record.IsFatal());
+    const auto answer = dialogs.ShowRobotError(robot, "Faulty\r\n/r/faulty.prg", record, !record.IsFatal());
     SetErrorWindowHook({});
     EXPECT_EQ(caption, "Robot Error");
     EXPECT_EQ(header, "Faulty\n/r/faulty.prg");
     EXPECT_EQ(ignoreEnabled, !record.IsFatal());
     EXPECT_TRUE(startedUnticked);
+    EXPECT_EQ(inspected, &robot);
     EXPECT_EQ(answer.choice, c.choice);
     EXPECT_EQ(answer.pause, c.tickPause);
     EXPECT_EQ(store.ReadDword("ErrorPauseGame", 9), c.tickPause ? 1u : 0u);

@@ -23,6 +23,7 @@
 #include "language/variable.h"
 #include "ui/command_table.h"
 #include "ui/dump_dialog.h"
+#include "ui/error_window.h"
 #include "ui/inspector_tree_model.h"
 
 namespace tw::testing {
@@ -247,6 +248,45 @@ TEST_F(InspectorTest, ReadOnlyStoredChoicesAndObjectsThatAreNoRobot) {
   EXPECT_EQ(w.windowTitle(), "Inspector for \"mine 7\"");
   EXPECT_EQ(w.Page(VariablePage::System)->Model().Item(RowNamed(*w.Page(VariablePage::System), "_id"))->ValueText(),
             "7");
+}
+
+// A run-time error's window opens the inspector on the robot that erred,
+// read-only, whichever robot is selected or was inspected last; the error
+// window then still decides.
+TEST_F(InspectorTest, TheRunTimeErrorWindowInspectsTheRobotThatErred) {
+  settings_.ErrorMode = 0;
+  settings_.MsgBoxDisplay = 0;
+  settings_.SimSpeed = 17;
+  ASSERT_TRUE(Game().OpenFile(kFixtures + "faulty.ll"));
+  Robot *faulty = nullptr, *idle = nullptr;
+  for (Robot* r : Game().Doc().allRobots()) (r->Name() == "Idle" ? idle : faulty) = r;
+  ASSERT_NE(idle, nullptr);
+  ASSERT_NE(faulty, nullptr);
+  Game().SelectRobot(idle);
+  store_.WriteString("InspectorBot", "Idle");
+  std::string caption;
+  ArenaObject* inspected = nullptr;
+  bool clearEnabled = true;
+  int windows = 0;
+  SetErrorWindowHook([&](ErrorWindow& window) {
+    if (windows++ > 0) return;
+    QPushButton* inspector = window.Button("Inspector");
+    ASSERT_TRUE(inspector->isEnabled());
+    WhenOpen<InspectorWindow>([&](InspectorWindow& w) {
+      caption = w.windowTitle().toStdString();
+      inspected = w.Inspected();
+      clearEnabled = w.ClearErrorsButton().isEnabled();
+    });
+    inspector->click();
+    window.Button("Kill Robot")->click();
+  });
+  ASSERT_TRUE(frame_.Run(cmd::PauseGame));  // the match starts paused
+  ASSERT_TRUE(RunUntil([&] { return windows > 0; }));
+  SetErrorWindowHook({});
+  EXPECT_EQ(caption, "Inspector for \"Faulty\"  [read only]");
+  EXPECT_EQ(inspected, faulty);
+  EXPECT_FALSE(clearEnabled);
+  EXPECT_EQ(faulty->energy(), 0);  // killed once the inspector closed
 }
 
 }  // namespace
