@@ -50,6 +50,8 @@ std::string ErrorDescription(const ErrorRecord& record) {
   return text;
 }
 
+std::string RobotFileHeader(const std::string& path) { return "\r\n" + path; }
+
 QUrl ErrorDescriptionUrl(const std::filesystem::path& docsFolder, std::uint32_t code) {
   QUrl url = QUrl::fromLocalFile(Q((docsFolder / "errors.html").string()));
   url.setQuery(QString::number(code));

@@ -49,6 +49,10 @@ struct ErrorWindowOptions {
 // additional data under a heading.
 std::string ErrorDescription(const ErrorRecord& record);
 
+// The header of the window that lists a robot program's compile messages:
+// the name line left empty, then the file.
+std::string RobotFileHeader(const std::string& path);
+
 // The page that describes an error: the catalogue page of the player's
 // documentation with the query "?CODE" (the help window shows that entry).
 QUrl ErrorDescriptionUrl(const std::filesystem::path& docsFolder, std::uint32_t code);

@@ -73,7 +73,7 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   environment.interpreterSettings = &interpreter_;
   environment.dialogs = this;
   environment.view = this;
-  environment.loadReports = this;
+  environment.loadReports = &robotReports_;
   environment.sounds = services_.sound ? static_cast<SoundEvents*>(services_.sound) : &silent_;
   ApplyMatchSettings(settings_, dataFolder_, environment);
   doc_ = std::make_unique<MatchDoc>(std::move(environment));
@@ -254,7 +254,8 @@ bool GameController::NewMatch() {
                          .colours = doc_->environment().colours,
                          .reloadList = reload,
                          .seed = doc_->environment().seed.value_or(ArenaRandom::StartupSeed()),
-                         .customColours = &settings_.CustomColors},
+                         .customColours = &settings_.CustomColors,
+                         .errorWindow = ErrorOptions()},
                         &frame_);
   if (services_.helpCards) services_.helpCards->Show(HelpCard::SetupSheet);
   const bool confirmed = services_.runSheet ? services_.runSheet(sheet) : RunModal(sheet) == QDialog::Accepted;
@@ -460,14 +461,9 @@ void GameController::SelectRobot(Robot* robot) { arenaView_->Select(robot); }
 
 void GameController::PanelsChanged() { panels_->UpdateAll(); }
 
-void GameController::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
-  if (!records.empty()) robotReports_.emplace_back(path, records);
-}
-
 void GameController::ShowRobotReports() {
-  const auto reports = std::move(robotReports_);
-  robotReports_.clear();
-  for (const auto& [path, records] : reports) ShowErrors("Robot Error", "\r\n" + path, records);
+  for (const HeldRobotLoadReports::Report& report : robotReports_.Take())
+    ShowErrors("Robot Error", RobotFileHeader(report.path), report.records);
 }
 
 ErrorWindowOptions GameController::ErrorOptions() {

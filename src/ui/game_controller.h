@@ -72,8 +72,7 @@ class GameController final : public QObject,
                              public StepSource,
                              public ClockHost,
                              public MatchView,
-                             public MatchDialogs,
-                             public RobotLoadReports {
+                             public MatchDialogs {
  public:
   GameController(MainFrame& frame, AppSettings& settings, std::filesystem::path dataFolder, GameServices services);
   ~GameController() override;
@@ -157,13 +156,11 @@ class GameController final : public QObject,
   void Notice(const std::string& text, const std::string& caption) override;
   void Warning(const std::string& text, const std::string& caption) override;
   bool ConfirmEndOfMatch() override { return SaveModified(); }
-  // ---- RobotLoadReports ----
-  // A robot's compile messages are shown in its error window once the match
-  // has been set up, one window per file.
-  void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool ok) override;
 
  private:
   void AttachCommands();
+  // A robot's compile messages are shown in its error window once the match
+  // has been set up, one window per file.
   void ShowRobotReports();
   bool SaveToPath();
   void Reconfigure();
@@ -194,6 +191,9 @@ class GameController final : public QObject,
   StatisticsLogListener statisticsHook_;
   std::unique_ptr<ClockTimer> ownTimer_;
   std::unique_ptr<GameRobotDialogs> robotDialogs_;
+  // Compile messages not shown yet, by file; declared before the document
+  // that reports to it.
+  HeldRobotLoadReports robotReports_;
   std::unique_ptr<MatchDoc> doc_;
   std::unique_ptr<InfoPanels> panels_;
   std::unique_ptr<SimulationClock> clock_;
@@ -204,8 +204,6 @@ class GameController final : public QObject,
   std::vector<std::string> recent_;
   bool soundHeld_ = false;
   MemorySettingsStore ownStore_;
-  // Compile messages not shown yet, by file.
-  std::vector<std::pair<std::string, std::vector<ErrorRecord>>> robotReports_;
   bool idleHeld_ = false;  // an idle pass came while a modal window was open
 };
 

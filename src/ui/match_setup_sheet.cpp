@@ -27,8 +27,7 @@
 #include <cstdlib>
 
 #include "files/load_list_writer.h"
-#include "language/diagnostic_format.h"
-#include "ui/collected_errors.h"
+#include "language/compile_error_sink.h"
 
 namespace tw {
 namespace {
@@ -85,6 +84,11 @@ std::string QtSheetDialogs::ChooseListToSave() {
                                         QStringLiteral("Load Lists (*.ll)")));
 }
 
+void QtSheetDialogs::ShowErrors(const std::string& caption, const std::string& header,
+                                const std::vector<ErrorRecord>& records) {
+  ShowErrorReport(caption, header, records, errorWindow_, parent_);
+}
+
 std::optional<std::string> QtSheetDialogs::AskTeamName(const std::string& current) {
   bool ok = false;
   const QString name = QInputDialog::getText(parent_, QStringLiteral("Team Name"), QStringLiteral("Team name:"),
@@ -104,13 +108,12 @@ MatchSetupSheet::MatchSetupSheet(SheetContext context, QWidget* parent)
       previewer_(context_.styles, context_.size),
       preview_(kPreviewSide, kPreviewSide) {
   if (!dialogs_) {
-    ownDialogs_ = std::make_unique<QtSheetDialogs>(this);
+    ownDialogs_ = std::make_unique<QtSheetDialogs>(this, context_.errorWindow);
     dialogs_ = ownDialogs_.get();
   }
   RepairMatchSheetDefaults(values_);
-  RobotLoadReports* reports = this;
   world_ = std::make_unique<MatchSheetWorld>(values_.ArenaWidth, values_.ArenaHeight, context_.seed, *colours_,
-                                             reports);
+                                             &robotReports_);
 
   tabs_ = new QTabWidget(this);
   tabs_->addTab(BuildRobotPage(), QStringLiteral("Robot Setup"));
@@ -558,17 +561,12 @@ void MatchSetupSheet::RefreshPreview() {
 
 // ---- Robots ----------------------------------------------------------------------------
 
-void MatchSetupSheet::RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool) {
-  for (const ErrorRecord& record : records) robotErrors_ += FormatDiagnostic(path, record) + "\n";
-}
-
-void MatchSetupSheet::ReportAdded(const MatchSheetWorld::Added& added, bool fromList, const std::string& loadErrors) {
-  if (!robotErrors_.empty()) {
-    // The robot error window takes this over once it is in the game.
-    dialogs_->Warn({robotErrors_, "Robot Error"});
-    robotErrors_.clear();
-  }
-  if (!loadErrors.empty()) dialogs_->Warn({loadErrors, std::string(kLoadErrorCaption)});
+void MatchSetupSheet::ReportAdded(const MatchSheetWorld::Added& added, bool fromList, const std::string& file,
+                                  const std::vector<ErrorRecord>& loadErrors) {
+  // Each robot's compile messages in a window of their own, then the file's.
+  for (const HeldRobotLoadReports::Report& report : robotReports_.Take())
+    dialogs_->ShowErrors("Robot Error", RobotFileHeader(report.path), report.records);
+  if (!loadErrors.empty()) dialogs_->ShowErrors(std::string(kLoadErrorCaption), file, loadErrors);
   if (added.arenaFull) {
     if (fromList)
       dialogs_->Warn({std::string(kArenaFullObjectsMessage), std::string(kLoadErrorCaption)});
@@ -580,11 +578,11 @@ void MatchSetupSheet::ReportAdded(const MatchSheetWorld::Added& added, bool from
 void MatchSetupSheet::AddFiles(const std::vector<std::string>& files) {
   const bool zero = zeroHeading_->isChecked();
   for (const std::string& file : files) {
-    CollectedErrors sink(file);
+    CollectingErrorSink sink;
     const bool list = EndsWithNoCase(file, ".ll") || EndsWithNoCase(file, ".xml");
     const MatchSheetWorld::Added added =
         list ? world_->AddListFile(file, zero, sink) : world_->AddProgram(file, zero, sink);
-    ReportAdded(added, list, sink.Text());
+    ReportAdded(added, list, file, sink.Records());
     if (added.arenaFull) break;
   }
   RefreshRobots();
@@ -602,9 +600,9 @@ void MatchSetupSheet::RemoveSelected() {
 
 bool MatchSetupSheet::SaveList(const std::filesystem::path& path) {
   if (!ValidateMatchPage() || !ValidateAdvancedPage()) return false;
-  CollectedErrors sink(path.string());
+  CollectingErrorSink sink;
   const bool saved = SaveLoadList(path, ReloadList(), sink);
-  if (!sink.Text().empty()) dialogs_->Warn({sink.Text(), "Save Error"});
+  if (!sink.Records().empty()) dialogs_->ShowErrors("Save Error", path.string(), sink.Records());
   return saved;
 }
 

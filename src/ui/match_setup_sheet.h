@@ -8,8 +8,8 @@
 // keeps the sheet open on its page. Confirmed, the sheet hands back its values
 // (the new defaults) and the match as a load list with every place.
 //
-// Every box and file chooser goes through SheetDialogs, so that widget tests
-// answer them without a modal window.
+// Every box, file chooser and error window goes through SheetDialogs, so
+// that widget tests answer them without a modal window.
 
 #include <QDialog>
 #include <filesystem>
@@ -27,6 +27,7 @@
 #include "presentation/robot_preview.h"
 #include "presentation/style_manager.h"
 #include "ui/colour_picker.h"
+#include "ui/error_window.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -53,19 +54,27 @@ class SheetDialogs {
   virtual std::string ChooseListToSave() = 0;
   // "Team Name": the name typed, or nothing when cancelled.
   virtual std::optional<std::string> AskTeamName(const std::string& current) = 0;
+  // A list of errors in the robot error window: a robot's compile messages
+  // ("Robot Error"), a file's load or save errors ("Load Error", "Save Error").
+  virtual void ShowErrors(const std::string& caption, const std::string& header,
+                          const std::vector<ErrorRecord>& records) = 0;
 };
 
 class QtSheetDialogs final : public SheetDialogs {
  public:
-  explicit QtSheetDialogs(QWidget* parent) : parent_(parent) {}
+  QtSheetDialogs(QWidget* parent, ErrorWindowOptions errorWindow)
+      : parent_(parent), errorWindow_(std::move(errorWindow)) {}
   void Warn(const SheetMessage& message) override;
   bool Ask(const SheetMessage& message) override;
   std::vector<std::string> ChooseFiles() override;
   std::string ChooseListToSave() override;
   std::optional<std::string> AskTeamName(const std::string& current) override;
+  void ShowErrors(const std::string& caption, const std::string& header,
+                  const std::vector<ErrorRecord>& records) override;
 
  private:
   QWidget* parent_;
+  ErrorWindowOptions errorWindow_;
 };
 
 // What the sheet needs from the application.
@@ -78,10 +87,11 @@ struct SheetContext {
   std::int32_t seed = 0;                // of the private arena's generator
   SheetDialogs* dialogs = nullptr;      // null: real boxes
   CustomColourTable* customColours = nullptr;  // the colour chooser's custom colours (CustomColors)
-  ColourPicker::Chooser chooser;        // empty: the system colour chooser
+  ErrorWindowOptions errorWindow{};     // the real error windows' store, help and documentation
+  ColourPicker::Chooser chooser{};      // empty: the system colour chooser
 };
 
-class MatchSetupSheet final : public QDialog, private RobotLoadReports {
+class MatchSetupSheet final : public QDialog {
   Q_OBJECT
  public:
   enum Page { RobotPage = 0, TeamPage = 1, MatchPage = 2, AdvancedPage = 3 };
@@ -117,9 +127,6 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   T* Find(const char* name) const { return findChild<T*>(QString::fromLatin1(name)); }
 
  private:
-  // ---- RobotLoadReports ----
-  void RobotLoaded(const std::string& path, const std::vector<ErrorRecord>& records, bool ok) override;
-
   QWidget* BuildRobotPage();
   QWidget* BuildTeamPage();
   QWidget* BuildMatchPage();
@@ -133,7 +140,8 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   void UpdateCaption();
   std::vector<Robot*> SelectedRobots() const;
   Robot* SelectedRobot() const;
-  void ReportAdded(const MatchSheetWorld::Added& added, bool fromList, const std::string& loadErrors);
+  void ReportAdded(const MatchSheetWorld::Added& added, bool fromList, const std::string& file,
+                   const std::vector<ErrorRecord>& loadErrors);
   void PositionEdited();
   void HeadingEdited();
   void HeadingChoice(bool zero);
@@ -151,10 +159,12 @@ class MatchSetupSheet final : public QDialog, private RobotLoadReports {
   NamedColourMap builtInColours_;
   NamedColourMap* colours_;
   MatchSheetDefaults values_;
+  // Compile messages of the robots being added; declared before the world
+  // that reports to it.
+  HeldRobotLoadReports robotReports_;
   std::unique_ptr<MatchSheetWorld> world_;
   RobotPreview previewer_;
   Surface preview_;
-  std::string robotErrors_;
   int sortColumn_ = -1;
   bool sortAscending_ = true;
   int lastPage_ = RobotPage;

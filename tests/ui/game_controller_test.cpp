@@ -438,11 +438,17 @@ TEST_F(GameControllerTest, TheNewMatchSheetStartsItsMatchAndStoresItsDefaultsOnl
     EXPECT_EQ(cards_.Current(), HelpCard::SetupSheet);
     sheet.Find<QLineEdit>("games")->setText("3");
     sheet.Find<QLineEdit>("matchName")->setText("Sheet duel");
-    if (!confirm) return false;
+    if (!confirm) {
+      // A program that does not compile is reported in the robot error window.
+      sheet.AddFiles({testing::kFixtures + "broken.prg"});
+      return false;
+    }
     sheet.accept();
     return sheet.result() == QDialog::Accepted;
   };
   EXPECT_FALSE(Game().NewMatch());
+  EXPECT_EQ(errorWindows_,
+            std::vector<std::string>{"Robot Error: \n" + testing::kFixtures + "broken.prg: Mismatching brackets@3"});
   EXPECT_EQ(cards_.Current(), HelpCard::SetupClosed);
   EXPECT_EQ(LoadMatchSheetDefaults(store_).Games, 10u);
   EXPECT_FALSE(std::filesystem::exists(temp_ / "reload.ll"));

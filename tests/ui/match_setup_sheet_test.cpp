@@ -34,8 +34,16 @@ class ScriptedSheetDialogs final : public SheetDialogs {
   std::vector<std::string> ChooseFiles() override { return files; }
   std::string ChooseListToSave() override { return saveTo; }
   std::optional<std::string> AskTeamName(const std::string&) override { return teamName; }
+  // Read as "CAPTION: HEADER: TITLE@LINE ...".
+  void ShowErrors(const std::string& caption, const std::string& header,
+                  const std::vector<ErrorRecord>& records) override {
+    std::string seen = caption + ": " + header + ":";
+    for (const ErrorRecord& e : records) seen += " " + e.Title() + "@" + std::to_string(e.Line());
+    errorWindows.push_back(seen);
+  }
 
   std::vector<SheetMessage> shown, asked;
+  std::vector<std::string> errorWindows;
   std::deque<bool> answers;
   std::vector<std::string> files;
   std::string saveTo;
@@ -260,6 +268,7 @@ TEST_F(SetupSheet, ASavedListLoadsBackThroughTheSheet) {
   dialogs_.files = {(temp_ / "pair.ll").string()};
   Sheet().Find<QPushButton>("add")->click();
   EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_TRUE(dialogs_.errorWindows.empty());
   EXPECT_EQ(listed(Sheet().Find<QTreeWidget>("robots")), before);
 }
 
@@ -275,16 +284,15 @@ TEST_F(SetupSheet, ReloadAddsThePreviousMatchsRobots) {
 }
 
 // A program that does not compile and a file that is not there are reported
-// and add nothing; the good robot beside them is added.
+// in the robot error window and add nothing; the good robot beside them is
+// added.
 TEST_F(SetupSheet, RobotsThatCannotLoadAreReportedAndLeftOut) {
+  const std::string broken = std::string(TARNWICK_SOURCE_DIR) + "/tests/ui/fixtures/broken.prg";
   const std::string missing = (temp_ / "missing.prg").string();
-  Sheet().AddFiles({std::string(TARNWICK_SOURCE_DIR) + "/tests/ui/fixtures/broken.prg", missing,
-                    kRobots + "scout.prg"});
-  ASSERT_EQ(dialogs_.shown.size(), 2u);
-  EXPECT_EQ(dialogs_.shown[0].caption, "Robot Error");
-  EXPECT_NE(dialogs_.shown[0].text.find("broken.prg:"), std::string::npos) << dialogs_.shown[0].text;
-  EXPECT_EQ(dialogs_.shown[1].caption, "Load Error");
-  EXPECT_NE(dialogs_.shown[1].text.find("40260"), std::string::npos) << dialogs_.shown[1].text;
+  Sheet().AddFiles({broken, missing, kRobots + "scout.prg"});
+  EXPECT_TRUE(dialogs_.shown.empty());
+  EXPECT_EQ(dialogs_.errorWindows, (std::vector<std::string>{"Robot Error: \r\n" + broken + ": Mismatching brackets@3",
+                                                             "Load Error: " + missing + ": No robot file@0"}));
   ASSERT_EQ(Sheet().World().robots().size(), 1u);
   EXPECT_EQ(Edit("loaded").text(), "1");
 }
