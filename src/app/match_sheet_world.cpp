@@ -155,15 +155,7 @@ std::pair<double, double> MatchSheetWorld::FittingSize(double width, double heig
   return {width, height};
 }
 
-bool MatchSheetWorld::Resize(double width, double height) {
-  // The arena moves the robots one by one: when a later one finds no place,
-  // the earlier ones go back too.
-  std::vector<Point> old;
-  for (const Robot* r : order_) old.push_back({r->x(), r->y()});
-  if (arena_->Resize(width, height)) return true;
-  for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->SetPosition(old[i].x, old[i].y);
-  return false;
-}
+bool MatchSheetWorld::Resize(double width, double height) { return arena_->Resize(width, height); }
 
 bool MatchSheetWorld::RepositionAll() {
   // Every robot leaves the field first, so that none blocks a place it is

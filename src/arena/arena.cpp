@@ -176,16 +176,20 @@ bool Arena::Resize(double width, double height) {
   }
   const double old_width = width_;
   const double old_height = height_;
+  std::vector<Point> old_places;
+  for (const Robot* r : outside) old_places.push_back({r->x(), r->y()});
   width_ = width;
   height_ = height;
-  for (Robot* r : outside) {
+  for (std::size_t i = 0; i < outside.size(); ++i) {
     Point p;
     if (!PlaceAtRandom(*this, RobotSide, p)) {
+      // The robots moved so far go back: a resize that fails changes nothing.
+      for (std::size_t j = 0; j < i; ++j) outside[j]->SetPosition(old_places[j].x, old_places[j].y);
       width_ = old_width;
       height_ = old_height;
       return false;
     }
-    r->SetPosition(p.x, p.y);
+    outside[i]->SetPosition(p.x, p.y);
   }
   return true;
 }

@@ -39,7 +39,8 @@ class Arena {
   }
   // Applies a new size; the living robots that would stick out beyond the new
   // right or top edge are moved to random free places. When one cannot be
-  // placed the old size is restored and the result is false.
+  // placed nothing changes (the old size, every robot where it was) and the
+  // result is false.
   bool Resize(double width, double height);
 
   ArenaRandom& random() { return random_; }

@@ -85,13 +85,20 @@ TEST(Resize, RobotsBeyondTheNewEdgesAreMovedInside) {
   EXPECT_EQ(inside.y(), 100);
 }
 
-TEST(Resize, WhenARobotCannotBePlacedTheOldSizeComesBack) {
+// A 60 x 60 arena holds one robot: the first robot outside is moved in, the
+// second finds no place, and the first goes back where it was.
+TEST(Resize, WhenARobotCannotBePlacedNothingChanges) {
   Arena arena(800, 800, 4);
-  TestRobot far(700, 100);
+  TestRobot far(700, 100), high(100, 700);
   arena.AddBack(&far);
-  EXPECT_FALSE(arena.Resize(30, 30));
+  arena.AddBack(&high);
+  EXPECT_FALSE(arena.Resize(60, 60));
   EXPECT_EQ(arena.width(), 800);
   EXPECT_EQ(arena.height(), 800);
+  EXPECT_EQ(std::pair(far.x(), far.y()), std::pair(700.0, 100.0));
+  EXPECT_EQ(std::pair(high.x(), high.y()), std::pair(100.0, 700.0));
+  EXPECT_FALSE(arena.Resize(30, 30));  // no place even for the first
+  EXPECT_EQ(std::pair(far.x(), far.y()), std::pair(700.0, 100.0));
 }
 
 }  // namespace
