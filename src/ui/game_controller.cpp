@@ -65,8 +65,11 @@ GameController::GameController(MainFrame& frame, AppSettings& settings, std::fil
   // A run-time error's window inspects the robot that erred, read-only: the
   // robot is in the middle of its turn.
   robotDialogs_->inspect = [this](RobotHost& erred) {
-    for (Robot* robot : doc_->allRobots())
-      if (static_cast<RobotHost*>(robot) == &erred) OpenInspector(robot, true);
+    for (Robot* robot : doc_->allRobots()) {
+      if (static_cast<RobotHost*>(robot) != &erred) continue;
+      OpenInspector(robot, true);
+      return;
+    }
   };
   MatchEnvironment environment;
   environment.robotDialogs = robotDialogs_.get();
