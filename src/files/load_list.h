@@ -51,8 +51,8 @@ struct LoadListRobot {
 
 struct LoadListTeam {
   std::string name;
-  std::string colour;
-  std::vector<LoadListRobot> robots;
+  std::string colour{};
+  std::vector<LoadListRobot> robots{};
 };
 
 // A cookie or a mine of the list; `heading` is accepted and ignored.

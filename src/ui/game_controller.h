@@ -57,15 +57,15 @@ struct GameServices {
   HelpViewer* help = nullptr;     // null: the help commands stay disabled
   HelpCardWindow* helpCards = nullptr;  // null: the help cards command stays disabled
   ClockTimer* timer = nullptr;    // null: a real timer on the event loop
-  std::string version;  // shown in the about box
-  std::filesystem::path docsFolder;  // the pages the web links open
+  std::string version{};  // shown in the about box
+  std::filesystem::path docsFolder{};  // the pages the web links open
   // Where dialogs keep their choices and placement and the new-match sheet
   // its defaults; null: a store of the controller's own that lasts while it
   // lives.
   SettingsStore* store = nullptr;
   // Runs the new-match sheet; true when it was confirmed. Empty: the sheet is
   // shown modal. Tests fill the sheet here.
-  std::function<bool(MatchSetupSheet&)> runSheet;
+  std::function<bool(MatchSetupSheet&)> runSheet{};
 };
 
 class GameController final : public QObject,
