@@ -182,7 +182,8 @@ TEST(Bearing, AgreesWithTheLibrarysRounding) {
   }
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> offset(-500.0, 500.0);
-  for (int i = 0; i < 200000; ++i) points.push_back(Point{observer.x() + offset(random), observer.y() + offset(random)});
+  for (int i = 0; i < 200000; ++i)
+    points.push_back(Point{observer.x() + offset(random), observer.y() + offset(random)});
   for (double d : {0.0, -0.0, 1e-300, -1e-300, 5.0, -5.0})
     for (double e : {0.0, -0.0, 1e-300, 5.0, -5.0}) points.push_back(Point{observer.x() + d, observer.y() + e});
   int mismatches = 0;
