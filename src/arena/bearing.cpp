@@ -10,49 +10,63 @@ namespace tw {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.1415926535897931;
-// Angles k pi / 16 (k = 0..4), their tangents, and the tangents of the angles
-// halfway between them.
-constexpr double kCentre[] = {0.0, 0.19634954084936207, 0.39269908169872414, 0.5890486225480862, 0.7853981633974483};
-constexpr double kCentreTan[] = {0.0, 0.198912367379658, 0.41421356237309503, 0.6681786379192989, 1.0};
-constexpr double kHalfwayTan[] = {0.09849140335716425, 0.3033466836073424, 0.5345111359507916, 0.8206787908286602};
+
+// The whole degree nearest atan(t) for t at the start of each 64th of 0..1.
+// No such angle lies within 0.008 degrees of a half degree, and a 64th spans
+// less than one degree, so the angle of any t in it is the entry's degree or
+// the next.
+constexpr int kStartDegree[] = {
+    0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 11, 12, 13,
+    14, 15, 16, 17, 17, 18, 19, 20, 21, 21, 22, 23, 24, 24, 25, 26,
+    27, 27, 28, 29, 29, 30, 31, 31, 32, 33, 33, 34, 35, 35, 36, 36,
+    37, 37, 38, 39, 39, 40, 40, 41, 41, 42, 42, 43, 43, 44, 44, 45,
+    45,
+};
+// tan(k + 0.5 degrees): the upper end of the angles whose nearest whole
+// degree is k.
+constexpr double kUpperTan[] = {
+    0.00872686779075879, 0.02618592156918693, 0.04366094290851206,
+    0.061162620150484306, 0.07870170682461844, 0.09628904819753861,
+    0.1139356083016455, 0.13165249758739583, 0.1494510013491278,
+    0.16734260908141957, 0.18533904493153439, 0.20345229942369936,
+    0.22169466264293988, 0.24007875908011603, 0.2586175843558903,
+    0.2773245440598385, 0.29621349496208027, 0.3152987888789835,
+    0.33459531950207316, 0.354118572530698, 0.3738846794848047,
+    0.3939104756149424, 0.41421356237309503, 0.4348123749609336,
+    0.45572625553258467, 0.4769755326981602, 0.4985816080534315,
+    0.5205670505517462, 0.5429556996384369, 0.5657727781877702,
+    0.589045016420551, 0.612800788139932, 0.6370702608074932,
+    0.6618855611956915, 0.6872809586016131, 0.7132930678970053,
+    0.7399610750284876, 0.7673269879789604, 0.7954359166678285,
+    0.8243363858174957, 0.8540806854634666, 0.8847252645559438,
+    0.9163311740174234, 0.9489645667148796, 0.98269726311569,
+    1.0176073929721252,
+};
 
 // The angle of (x, y) from the x axis in whole degrees, exactly as
 // rint(atan2(y, x) in degrees) gives it. Radio and radar take bearings many
-// times a turn, and the library's atan2 costs several times a short series:
-// the series finds the angle to within 1e-6 degrees, which decides the
-// rounding unless the angle lies within 1e-5 degrees of a half degree; there,
-// and for zero or non-finite coordinates, the library's atan2 decides.
+// times a turn, and the library's atan2 costs several times a table: the
+// slope of the first octant finds its 64th, which names the degree or the
+// one below the next half degree, and one comparison with that half degree's
+// tangent decides. Only where the slope lies within 1e-9 of that tangent
+// (an angle within about 3e-8 degrees of a half degree), and for zero or
+// non-finite coordinates, the library's atan2 decides.
 int WholeDegrees(double y, double x) {
   const double ax = std::fabs(x);
   const double ay = std::fabs(y);
   if (ax > 0 && ay > 0 && ax < HUGE_VAL && ay < HUGE_VAL) {
     const double lo = std::min(ax, ay);
     const double hi = std::max(ax, ay);
-    // atan(lo / hi) = kCentre[k] + atan(u), with kCentreTan[k] the nearest
-    // centre's tangent, so that |u| <= tan(pi / 32).
-    const int k = (lo > kHalfwayTan[0] * hi) + (lo > kHalfwayTan[1] * hi) + (lo > kHalfwayTan[2] * hi) +
-                  (lo > kHalfwayTan[3] * hi);
-    const double c = kCentreTan[k];
-    const double u = (lo - c * hi) / (hi + c * lo);
-    // atan(u) = u - u^3/3 + u^5/5 - ...: the terms alternate and shrink, so
-    // stopping after u^5/5 errs by less than u^7/7 < 2e-8 radians.
-    const double u2 = u * u;
-    double angle = kCentre[k] + u * (1.0 - u2 * (1.0 / 3 - u2 * (1.0 / 5)));
-    // Unfold without branches: the quadrant and the octant are as likely as
-    // not from one bearing to the next.
-    static constexpr double kSign[] = {1.0, -1.0};
-    static constexpr double kOffset[] = {0.0, 1.0};
-    const bool steep = ay > ax;
-    const bool left = x < 0;
-    angle = kOffset[steep] * kHalfPi + kSign[steep] * angle;
-    angle = kOffset[left] * kPi + kSign[left] * angle;
-    angle = std::copysign(angle, y);
-    const double degrees = angle * kDegreesPerRadian;
-    // Nearest whole, ties to even, as rint rounds (|degrees| <= 180).
-    const double whole = (degrees + 6755399441055744.0) - 6755399441055744.0;
-    if (std::fabs(std::fabs(degrees - whole) - 0.5) > 1e-5) return static_cast<int>(whole);
+    int degree = kStartDegree[static_cast<int>(lo / hi * 64)];
+    const double gap = lo - hi * kUpperTan[degree];
+    if (std::fabs(gap) > 1e-9 * hi) {
+      if (gap > 0) ++degree;
+      // The octant's angle to the whole circle: nearest whole degrees
+      // unfold as the angles do, away from a half degree.
+      if (ay > ax) degree = 90 - degree;
+      if (x < 0) degree = 180 - degree;
+      return y < 0 ? -degree : degree;
+    }
   }
   return static_cast<int>(std::rint(std::atan2(y, x) * kDegreesPerRadian));
 }
