@@ -49,7 +49,7 @@ constexpr double kUpperTan[] = {
 // slope of the first octant finds its 64th, which names the degree or the
 // one below the next half degree, and one comparison with that half degree's
 // tangent decides. Only where the slope lies within 1e-9 of that tangent
-// (an angle within about 3e-8 degrees of a half degree), and for zero or
+// (the angle within 6e-8 degrees of the half degree), and for zero or
 // non-finite coordinates, the library's atan2 decides.
 int WholeDegrees(double y, double x) {
   const double ax = std::fabs(x);
