@@ -35,7 +35,8 @@
 #include "match/match_doc.h"
 
 // Every allocation of the process is counted, so that the figures show what
-// a turn allocates (fired missiles, spawned pickups and string results).
+// a turn allocates (spawned pickups, string results, and missiles and nodes
+// beyond what the reuse lists hold).
 static long long allocations = 0;
 
 void* operator new(std::size_t n) {

@@ -10,12 +10,17 @@
 #include "arena/tolerance.h"
 #include "arena/variable_visitor.h"
 #include "arena/wall_distance.h"
+#include "language/node_pool.h"
 #include "language/value.h"
 #include "language/wrapping_int.h"
 
 namespace tw {
 
 Missile::Missile() : ArenaObject(ObjectKind::Missile, MissileRadius) {}
+
+void* Missile::operator new(std::size_t size) { return NodePool<sizeof(Missile)>::AllocateFor(size); }
+
+void Missile::operator delete(void* p, std::size_t size) noexcept { NodePool<sizeof(Missile)>::ReleaseFor(p, size); }
 
 void Missile::Arm(Robot& firer, int firingEnergy, Arena& arena) {
   const int aim = firer.gun_aim();

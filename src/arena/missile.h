@@ -5,6 +5,7 @@
 // missile whose flight has ended waits 12 turns (still acting on anything that
 // moves into it) and then runs out of energy.
 
+#include <cstddef>
 #include <string>
 
 #include "arena/arena_object.h"
@@ -26,6 +27,11 @@ class Missile : public ArenaObject {
   static constexpr int kEndOfFlightTurns = 12;
 
   Missile();
+  // Missiles come and go all game long: their blocks are kept for reuse, so
+  // that firing calls the allocator only while the arena holds more missiles
+  // than it ever did.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   // Sets a missile up at the launch point of firer's gun, aimed along it, with
   // 4 x firingEnergy energy, the next object id of arena and the velocity of

@@ -67,11 +67,15 @@ void RadioQueue::Drop(Entry& e) noexcept {
 }
 
 bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const Value& value, MemoryBudget* budget) {
-  double queued = std::rint(queued_.AsNumber());
-  if (!(queued >= 0)) queued = 0;
-  if (queued > kMaxArrayIndex) return false;
-  const auto n = static_cast<std::uint32_t>(queued);
   const std::uint32_t size = Size();
+  // The numeric value is normally the number of entries.
+  double queued = queued_.AsNumber();
+  if (queued != size) {
+    queued = std::rint(queued);
+    if (!(queued >= 0)) queued = 0;
+    if (queued > kMaxArrayIndex) return false;
+  }
+  const auto n = static_cast<std::uint32_t>(queued);
   // Entries before n that do not exist yet are plain Number 0 elements.
   const std::uint32_t fillers = n > size ? n - size : 0;
 
@@ -82,10 +86,12 @@ bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const 
   fresh.msg.present = true;
   if (tree != nullptr) fresh.msg.tree = tree;
   else fresh.msg.value.AssignPayload(value);
+  fresh.charged = Bytes(fresh);
+  fresh.sub_elements = SubElements(fresh);
   const std::uint32_t replaced = n < size ? entries_[n].sub_elements : 0;
-  const std::uint32_t added = fillers + SubElements(fresh);
+  const std::uint32_t added = fillers + fresh.sub_elements;
   if (sub_elements_ - replaced + added > kMaxSubElements) return false;
-  const std::uint64_t bytes = Bytes(fresh) + std::uint64_t{fillers} * Variable::kChargedBytes;
+  const std::uint64_t bytes = fresh.charged + std::uint64_t{fillers} * Variable::kChargedBytes;
   if (budget != nullptr && !budget->Fits(bytes)) return false;
   try {
     // The sender's statement pays for the entries made.
@@ -108,8 +114,6 @@ bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const 
     filler.sub_elements = 1;
   }
   fresh.budget = budget;
-  fresh.charged = Bytes(fresh);
-  fresh.sub_elements = SubElements(fresh);
   if (tree != nullptr) tree->Retain();
   if (n < size) {
     Drop(entries_[n]);

@@ -255,6 +255,7 @@ class Robot : public Mover, public RobotHost {
   std::int32_t Turn() override;
   std::int32_t EventState(EventVariable which) override;
   void SetEventState(EventVariable which, std::int32_t value) override;
+  const std::int32_t* EventStateAddress(EventVariable which) override;
   void ClearRadioQueue() override;
   std::int32_t WaitQuantity(WaitCode code) override;
   SysVarRead ReadSystemVariable(std::uint8_t id) override;

@@ -101,6 +101,8 @@ std::int32_t Robot::EventState(EventVariable which) {
   return f != nullptr ? *f : 0;
 }
 
+const std::int32_t* Robot::EventStateAddress(EventVariable which) { return EventField(events_, which); }
+
 void Robot::SetEventState(EventVariable which, std::int32_t value) {
   if (int* f = EventField(events_, which)) *f = value;
 }

@@ -123,21 +123,34 @@ void Interpreter::PushFrame(SectionKind type, SectionKind event, std::int32_t re
   if (depth_ > kMaxFrameDepth) RaiseError(ErrorCode::GosubOverflow);
 }
 
+namespace {
+
+// The event variable that starts a registration of this kind, if one does.
+bool EventVariableOf(SectionKind kind, EventVariable& which) {
+  switch (kind) {
+    case SectionKind::CldRobot: which = EventVariable::CldRobot; return true;
+    case SectionKind::CldMissile: which = EventVariable::CldMissile; return true;
+    case SectionKind::CldCookie: which = EventVariable::CldCookie; return true;
+    case SectionKind::CldMine: which = EventVariable::CldMine; return true;
+    case SectionKind::CldWall: which = EventVariable::CldWall; return true;
+    case SectionKind::DtcRobot: which = EventVariable::DtcRobot; return true;
+    case SectionKind::DtcCookie: which = EventVariable::DtcCookie; return true;
+    case SectionKind::DtcMine: which = EventVariable::DtcMine; return true;
+    case SectionKind::DtcWall: which = EventVariable::DtcWall; return true;
+    case SectionKind::Ping: which = EventVariable::Ping; return true;
+    case SectionKind::Radio: which = EventVariable::Radio; return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool Interpreter::ConditionTrue(Registration& reg) {
+  EventVariable which;
+  if (EventVariableOf(reg.kind, which)) return host_.EventState(which) != 0;
   switch (reg.kind) {
     case SectionKind::Core: return true;
     case SectionKind::Ascan: return host_.WaitQuantity(WaitCode::Moving) != 0;
-    case SectionKind::CldRobot: return host_.EventState(EventVariable::CldRobot) != 0;
-    case SectionKind::CldMissile: return host_.EventState(EventVariable::CldMissile) != 0;
-    case SectionKind::CldCookie: return host_.EventState(EventVariable::CldCookie) != 0;
-    case SectionKind::CldMine: return host_.EventState(EventVariable::CldMine) != 0;
-    case SectionKind::CldWall: return host_.EventState(EventVariable::CldWall) != 0;
-    case SectionKind::DtcRobot: return host_.EventState(EventVariable::DtcRobot) != 0;
-    case SectionKind::DtcCookie: return host_.EventState(EventVariable::DtcCookie) != 0;
-    case SectionKind::DtcMine: return host_.EventState(EventVariable::DtcMine) != 0;
-    case SectionKind::DtcWall: return host_.EventState(EventVariable::DtcWall) != 0;
-    case SectionKind::Ping: return host_.EventState(EventVariable::Ping) != 0;
-    case SectionKind::Radio: return host_.EventState(EventVariable::Radio) != 0;
     case SectionKind::Custom: {
       Value v = EvaluateValue(reg.condition, *this);
       return v.IsNumber() && std::fabs(v.AsNumber()) > Eps;
@@ -157,14 +170,17 @@ bool Interpreter::CheckRegistrations() {
       // Enabled by its events command before any registration command ran:
       // it names no section, so there is nothing to start.
       if (reg.section < 0 || static_cast<std::size_t>(reg.section) >= program_.sections.size()) continue;
-      candidates_.push_back(slot);
+      EventVariable which;
+      const std::int32_t* state = EventVariableOf(reg.kind, which) ? host_.EventStateAddress(which) : nullptr;
+      candidates_.push_back(Candidate{slot, state});
     }
     candidatesPriority_ = p;
     candidatesValid_ = true;
   }
-  for (std::int32_t slot : candidates_) {
+  for (const Candidate& c : candidates_) {
+    const std::int32_t slot = c.slot;
     Registration& reg = *program_.registrations[static_cast<std::size_t>(slot)];
-    if (!ConditionTrue(reg)) continue;
+    if (c.state != nullptr ? *c.state == 0 : !ConditionTrue(reg)) continue;
     reg.active = true;
     RegistrationsChanged();
     PushFrame(reg.kind, reg.kind, slot, reg.priority, reg.section);

@@ -258,8 +258,13 @@ class Interpreter final : public EvalContext {
   // The slots of the registrations that may preempt a frame of priority
   // candidatesPriority_: more urgent, enabled, not active and naming a
   // section, in the order of sorted_. Only their conditions are tested at
-  // an instruction boundary.
-  std::vector<std::int32_t> candidates_;
+  // an instruction boundary; `state` is where the host keeps the event
+  // variable of an event registration, or null.
+  struct Candidate {
+    std::int32_t slot;
+    const std::int32_t* state;
+  };
+  std::vector<Candidate> candidates_;
   double candidatesPriority_ = 0;
   bool candidatesValid_ = false;
   std::vector<Frame> frames_;  // frames_[0 .. depth_-1] are live, the rest kept for reuse

@@ -6,17 +6,26 @@
 
 namespace tw {
 
-int NameDictionary::Find(std::string_view name) const {
-  auto it = ids_.find(name);
-  return it == ids_.end() ? -1 : it->second;
+void NameDictionary::NoteRecent(NameId id) const {
+  recent_[recent_next_] = id;
+  recent_next_ = static_cast<std::uint8_t>((recent_next_ + 1) % kRecent);
+  if (recent_count_ < kRecent) ++recent_count_;
 }
 
-NameId NameDictionary::FindOrAdd(std::string_view name) {
+int NameDictionary::FindInTree(std::string_view name) const {
   auto it = ids_.find(name);
-  if (it != ids_.end()) return it->second;
+  if (it == ids_.end()) return -1;
+  NoteRecent(it->second);
+  return it->second;
+}
+
+NameId NameDictionary::FindOrAddInTree(std::string_view name) {
+  const int found = FindInTree(name);
+  if (found >= 0) return static_cast<NameId>(found);
   NameId id = AllocateId();
   ids_.emplace(std::string(name), id);
   names_[id] = std::string(name);
+  NoteRecent(id);
   return id;
 }
 
@@ -24,10 +33,6 @@ NameId NameDictionary::AllocateId() {
   if (next_id_ >= limit_) Raise(ErrorCode::VariableTooLarge, "too many names");
   names_.emplace_back();
   return static_cast<NameId>(next_id_++);
-}
-
-std::string_view NameDictionary::NameOf(NameId id) const {
-  return id < names_.size() ? std::string_view(names_[id]) : std::string_view();
 }
 
 void NameDictionary::Write(BinaryWriter& out) const {
@@ -70,6 +75,8 @@ void NameDictionary::Read(BinaryReader& in) {
   ids_ = std::move(ids);
   names_ = std::move(names);
   next_id_ = next_id;
+  recent_count_ = 0;
+  recent_next_ = 0;
 }
 
 }  // namespace tw

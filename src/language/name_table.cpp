@@ -45,7 +45,7 @@ NameTable::~NameTable() {
   if (budget_ != nullptr) budget_->Release(kChargedBytes);
 }
 
-std::vector<NameTable::Entry>::const_iterator NameTable::Lower(NameId id) const {
+NameTable::Entries::const_iterator NameTable::Lower(NameId id) const {
   return std::lower_bound(entries_.begin(), entries_.end(), id,
                           [](const Entry& e, NameId key) { return e.id < key; });
 }

@@ -16,6 +16,7 @@
 
 #include "language/binary_stream.h"
 #include "language/name_dictionary.h"
+#include "language/node_pool.h"
 #include "language/variable.h"
 
 namespace tw {
@@ -97,7 +98,9 @@ class NameTable {
     NameId id;
     std::unique_ptr<Variable> var;
   };
-  std::vector<Entry>::const_iterator Lower(NameId id) const;
+  // Most tables hold a few entries: their storage is kept for reuse.
+  using Entries = std::vector<Entry, SmallBlockAllocator<Entry, 4>>;
+  Entries::const_iterator Lower(NameId id) const;
   Variable& Insert(NameId id);
   void ReadRecord(BinaryReader& in, int depth);
   // The entry of `other` matching this table's entry `id` (the same id in the
@@ -122,7 +125,7 @@ class NameTable {
   // charged each on their own).
   MemoryBudget* budget_;
   std::uint32_t slot_count_;
-  std::vector<Entry> entries_;
+  Entries entries_;
   std::uint64_t stamp_ = 0;
   mutable std::vector<NameId> name_order_;
   mutable bool name_order_valid_ = false;

@@ -81,4 +81,36 @@ class NodePool {
   }
 };
 
+// An allocator for containers that stay small: storage for up to kSmall
+// elements comes in one block size from NodePool, more from the allocator.
+// A property table's entries use it, so that a record built and cleared
+// turn after turn (a radio message's frozen copy among them) reuses its
+// storage too.
+template <class T, std::size_t kSmall>
+struct SmallBlockAllocator {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = SmallBlockAllocator<U, kSmall>;
+  };
+  SmallBlockAllocator() = default;
+  template <class U>
+  SmallBlockAllocator(const SmallBlockAllocator<U, kSmall>&) noexcept {}
+
+  T* allocate(std::size_t n) {
+    if (n <= kSmall) return static_cast<T*>(NodePool<kSmall * sizeof(T)>::Allocate());
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n <= kSmall)
+      NodePool<kSmall * sizeof(T)>::Release(p);
+    else
+      ::operator delete(p);
+  }
+  template <class U>
+  bool operator==(const SmallBlockAllocator<U, kSmall>&) const noexcept {
+    return true;
+  }
+};
+
 }  // namespace tw

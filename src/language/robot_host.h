@@ -94,6 +94,10 @@ class RobotHost {
   // finishes (set to 0, or decreased by 1) and by `clear(`.
   virtual std::int32_t EventState(EventVariable which) = 0;
   virtual void SetEventState(EventVariable which, std::int32_t value) = 0;
+  // Where the host keeps an event variable for good, so that the check for
+  // events at every instruction boundary reads it without a call; null
+  // where it does not (EventState answers).
+  virtual const std::int32_t* EventStateAddress(EventVariable) { return nullptr; }
   // `clear(_radiocomm)`: empties the message queue like a user variable.
   virtual void ClearRadioQueue() = 0;
 

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -160,6 +162,38 @@ TEST(Bearing, StraightAheadRightAndBehind) {
   EXPECT_EQ(BearingTo(observer, Point{100, 200}), 1);
   observer.set_heading(270);
   EXPECT_EQ(BearingTo(observer, Point{200, 100}), -180);
+}
+
+// Bearings are whole degrees rounded from the library's atan2; the quick
+// series must give the same degree everywhere, above all where the angle
+// lies on or next to a half degree, on the axes and far away.
+TEST(Bearing, AgreesWithTheLibrarysRounding) {
+  Block observer(ObjectKind::Robot, 16.5, 312.25, 87.5);
+  auto library = [&](Point p) {
+    const double degrees = std::atan2(p.y - observer.y(), p.x - observer.x()) * 57.29577951308232;
+    return FoldBearing(90 - observer.heading() - static_cast<int>(std::rint(degrees)));
+  };
+  std::vector<Point> points;
+  for (int tenth = -1800; tenth < 1800; ++tenth) {
+    const double radians = tenth / 10.0 / 57.29577951308232;
+    for (double r : {0.7, 33.0, 1000.0, 4.0e9})
+      for (double nudge : {0.0, 1e-13, -1e-13, 1e-9, -1e-9})
+        points.push_back(Point{observer.x() + r * std::cos(radians) + nudge, observer.y() + r * std::sin(radians)});
+  }
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> offset(-500.0, 500.0);
+  for (int i = 0; i < 200000; ++i)
+    points.push_back(Point{observer.x() + offset(random), observer.y() + offset(random)});
+  for (double d : {0.0, -0.0, 1e-300, -1e-300, 5.0, -5.0})
+    for (double e : {0.0, -0.0, 1e-300, 5.0, -5.0}) points.push_back(Point{observer.x() + d, observer.y() + e});
+  int mismatches = 0;
+  for (int heading : {0, 137, 359}) {
+    observer.set_heading(heading);
+    for (const Point& p : points)
+      if (BearingTo(observer, p) != library(p) && ++mismatches <= 5)
+        ADD_FAILURE() << "heading " << heading << " point " << p.x << ", " << p.y;
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
