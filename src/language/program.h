@@ -61,6 +61,23 @@ struct Argument {
   Argument& operator=(Argument&&) noexcept = default;
 };
 
+// The interpreter's decoded form of an instruction, made on its first run
+// and again whenever the evaluator's caches changed (the interpreter's
+// instruction loop says what it holds). A copy starts without one.
+struct QuickSlot {
+  std::uint64_t epoch = 0;  // 0: not made
+  std::uint8_t kind = 0;
+  void* first = nullptr;
+  void* second = nullptr;
+
+  QuickSlot() = default;
+  QuickSlot(const QuickSlot&) noexcept {}
+  QuickSlot& operator=(const QuickSlot&) noexcept {
+    epoch = 0;
+    return *this;
+  }
+};
+
 struct Instruction {
   const CommandRow* row = nullptr;
   std::int32_t jump = -1;  // instruction index, -1 when none
@@ -69,6 +86,7 @@ struct Instruction {
   // The whole compiled statement (opcode byte and parenthesised argument
   // list) between compiling and binding; binding splits it into `args`.
   std::string statement;
+  QuickSlot quick;
 
   std::uint8_t Opcode() const { return row ? row->opcode : 0; }
 };
