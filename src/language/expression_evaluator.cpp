@@ -131,6 +131,7 @@ class FastFormBuilder {
     if (Effect(steps.back()) != -1 || op == FastOp::LoadElement) return;
     form_.shape = FastShape::Binary;
     form_.op = op;
+    form_.plus_zero = steps.back().plus_zero;
     form_.left = left;
     form_.right = right;
   }
@@ -201,6 +202,9 @@ class FastFormBuilder {
     // computed next.
     bool result_on_stack = false;
     bool accumulating = false;
+    // A product opening the list is added to the result's start, 0: its
+    // last step does that itself instead of a pushed 0 and an Add.
+    bool from_zero = false;
     std::uint8_t pending = 0;
     auto result_to_stack = [&] {
       if (!result_on_stack) Append(out, x[0]);
@@ -220,7 +224,7 @@ class FastFormBuilder {
       } else if (Multiplicative(op)) {
         if (!accumulating) {
           if (i == 1) {
-            Emit(out, FastOp::Zero);  // the result starts again from 0
+            from_zero = true;  // the result starts again from 0
             result_on_stack = true;
           } else {
             result_to_stack();
@@ -241,7 +245,12 @@ class FastFormBuilder {
           Emit(out, ProductOp(op, false));
           accumulating = false;
         }
-        Emit(out, pending == '-' ? FastOp::Subtract : FastOp::Add);
+        if (from_zero) {
+          out.back().plus_zero = true;
+          from_zero = false;
+        } else {
+          Emit(out, pending == '-' ? FastOp::Subtract : FastOp::Add);
+        }
         pending = 0;
       } else {
         FastOp compare;

@@ -65,6 +65,9 @@ struct FastStep {
   // A binary operator whose right operand is read from `var` (a Load folded
   // into it) instead of the stack.
   bool fused = false;
+  // The result is added to 0 (the list computation's start for a product
+  // that opens the list): -0 becomes 0.
+  bool plus_zero = false;
   FastVar* var = nullptr;       // Load, LoadElement, a fused operator
 };
 
@@ -96,6 +99,7 @@ struct FastForm {
   bool target = false;
   FastShape shape = FastShape::General;
   FastOp op = FastOp::Zero;  // Binary
+  bool plus_zero = false;    // Binary: its FastStep::plus_zero
   FastOperand left;          // Operand, Binary
   FastOperand right;         // Binary
   // A target whose path is a simple operand (`x`, `a[i]`, `p[i].x`).
@@ -157,7 +161,9 @@ class NumericEvaluation {
       case FastShape::Operand: return Read(form_.left, out);
       case FastShape::Binary: {
         double a, b;
-        return Read(form_.left, a) && Read(form_.right, b) && Apply(form_.op, a, b, out);
+        if (!Read(form_.left, a) || !Read(form_.right, b) || !Apply(form_.op, a, b, out)) return false;
+        if (form_.plus_zero) out += 0.0;
+        return true;
       }
       case FastShape::General: break;
     }
@@ -347,6 +353,7 @@ class NumericEvaluation {
             b = v->Scalar().AsNumber();
           }
           if (!Apply(s->op, top[-1], b, top[-1])) return nullptr;
+          if (s->plus_zero) top[-1] += 0.0;
           break;
         }
       }
