@@ -79,8 +79,11 @@ inline constexpr std::int32_t kFastSubscript = -1;
 // variable subscript (`flags[i]`), or a property of such an element
 // (`p[i].x`).
 struct FastOperand {
-  enum Kind : std::uint8_t { Var, Element, ElementProperty };
+  // Constant: a Var found to be a number literal, whose value cannot change
+  // while the table's stamp stands.
+  enum Kind : std::uint8_t { Var, Element, ElementProperty, Constant };
   Kind kind = Var;
+  double constant = 0;  // Constant
   NameId property = 0;  // ElementProperty
   FastVar* var = nullptr;
   FastVar* subscript = nullptr;  // Element, ElementProperty: the variable holding the index
@@ -208,6 +211,10 @@ class NumericEvaluation {
   }
 
   [[gnu::always_inline]] bool Read(const FastOperand& o, double& out) {
+    if (o.kind == FastOperand::Constant) {
+      out = o.constant;
+      return true;
+    }
     const Variable* v = Root(*o.var);
     if (v == nullptr) return false;
     if (o.kind != FastOperand::Var) {
@@ -261,11 +268,24 @@ class NumericEvaluation {
     for (FastVar& v : form_.vars) v.root = nullptr;
     form_.table = &globals_;
     form_.stamp = globals_.Stamp();
+    Fold(form_.left);
+    Fold(form_.right);
+  }
+
+  // A plain variable operand that is a number literal is read as a constant.
+  void Fold(FastOperand& o) {
+    if (o.kind == FastOperand::Constant) o.kind = FastOperand::Var;
+    if (o.kind != FastOperand::Var || o.var == nullptr) return;
+    const Variable* v = globals_.TryGet(o.var->id);
+    if (v != nullptr && v->IsLiteral() && v->Scalar().IsNumber()) {
+      o.kind = FastOperand::Constant;
+      o.constant = v->Scalar().AsNumber();
+    }
   }
 
   // The element index a subscript gives when the general reading would
   // accept it: integral within Eps and below the count.
-  static bool Index(double d, std::uint32_t count, std::uint32_t& index) {
+  [[gnu::always_inline]] static bool Index(double d, std::uint32_t count, std::uint32_t& index) {
     if (!(d > -0.5 && d < static_cast<double>(count))) return false;
     const auto r = static_cast<std::uint32_t>(d + 0.5);
     if (!(std::fabs(d - static_cast<double>(r)) <= Eps) || r >= count) return false;

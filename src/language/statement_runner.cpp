@@ -218,6 +218,13 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     count = static_cast<std::int32_t>(section.instructions.size());
   };
   enter();
+  // Blocked() on the new top frame, without the call for a frame that waits
+  // for nothing (a gosub's, a finished one's caller).
+  auto stopsHere = [&] {
+    const Frame& top = Top();
+    return Runaway() || ((top.firstWait != WaitCode::None || top.secondWait != WaitCode::None || top.waiting) &&
+                         Blocked(Top()));
+  };
   // Whether the statement before ran on the quick path: it then spent no
   // work and changed no setting unless the meter shows it.
   bool quick = false;
@@ -229,7 +236,7 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
       if (check != EventCheck::BeforeEndRun) return RunStop::Finished;
       // In turn mode the frame below, or a handler the events start, goes on
       // in this loop.
-      if (!FinishInTurnMode() || Runaway() || Blocked(Top())) return RunStop::TurnOver;
+      if (!FinishInTurnMode() || stopsHere()) return RunStop::TurnOver;
       enter();
       continue;
     }
@@ -267,7 +274,7 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
         if (endRun_) {
           if (!resume_) return RunStop::EndRun;
           // gosub(: the new frame goes on in this loop.
-          if (Runaway() || Blocked(Top())) return RunStop::TurnOver;
+          if (stopsHere()) return RunStop::TurnOver;
           enter();
         }
         break;
