@@ -147,17 +147,24 @@ void Interpreter::Decode(Instruction& ins) {
   q.epoch = ArgumentCacheEpoch();
 }
 
+namespace {
+
+// The number of the numeric form `cache` points to, when it gives one
+// (false: the general path decides).
+[[gnu::always_inline]] inline bool QuickNumber(void* cache, int reserved, NameTable& table, double& out) {
+  ArgumentCache& arg = *static_cast<ArgumentCache*>(cache);
+  return reserved + arg.stack_bound < kEvalStackSize && NumericEvaluation(arg.fast, table).Number(out);
+}
+
+}  // namespace
+
 [[gnu::always_inline]] inline bool Interpreter::RunQuickStatement(Instruction& ins, Frame& frame) {
   if (ins.quick.epoch != ArgumentCacheEpoch()) [[unlikely]] Decode(ins);
   const int reserved = Stack().reserved;
   switch (ins.quick.kind) {
     case kQuickCondition: {
-      ArgumentCache& arg = *static_cast<ArgumentCache*>(ins.quick.first);
       double condition;
-      if (reserved + arg.stack_bound >= kEvalStackSize ||
-          !NumericEvaluation(arg.fast, globals_.Globals()).Number(condition)) {
-        return false;
-      }
+      if (!QuickNumber(ins.quick.first, reserved, globals_.Globals(), condition)) return false;
       if (!(std::fabs(condition) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
       return true;
     }
@@ -168,25 +175,17 @@ void Interpreter::Decode(Instruction& ins) {
       return true;
     case kQuickAssign: {
       ArgumentCache& to = *static_cast<ArgumentCache*>(ins.quick.first);
-      ArgumentCache& from = *static_cast<ArgumentCache*>(ins.quick.second);
       if (reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
       NameTable& table = globals_.Globals();
       Variable* v = NumericEvaluation(to.fast, table).Target(true);
       double number;
-      if (v == nullptr || reserved + from.stack_bound >= kEvalStackSize ||
-          !NumericEvaluation(from.fast, table).Number(number)) {
-        return false;
-      }
+      if (v == nullptr || !QuickNumber(ins.quick.second, reserved, table, number)) return false;
       v->SetNumber(number);
       return true;
     }
     case kQuickGosub: {
-      ArgumentCache& arg = *static_cast<ArgumentCache*>(ins.quick.first);
       double number;
-      if (reserved + arg.stack_bound >= kEvalStackSize ||
-          !NumericEvaluation(arg.fast, globals_.Globals()).Number(number)) {
-        return false;
-      }
+      if (!QuickNumber(ins.quick.first, reserved, globals_.Globals(), number)) return false;
       const std::int32_t section = RoundToInt32(number);
       if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size()) return false;
       PushFrame(SectionKind::Gosub, frame.event, frame.registration, frame.priority, section);
