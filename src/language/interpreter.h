@@ -217,6 +217,7 @@ class Interpreter final : public EvalContext {
   bool RunQuickStatement(Instruction& ins, Frame& frame);
   // Makes the instruction's QuickSlot.
   [[gnu::noinline]] void Decode(Instruction& ins);
+  void DecodeOperands(Instruction& ins);
   void RunStatement(Instruction& ins);
   void RunActionCommand(Instruction& ins);
   bool Blocked(Frame& frame);

@@ -159,6 +159,12 @@ class NumericEvaluation {
     if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] Forget();
   }
 
+  // A binary operator of numbers; false where the general evaluation raises
+  // (a division by zero).
+  [[gnu::always_inline]] static bool ApplyOperator(FastOp op, double a, double b, double& out) {
+    return Apply(op, a, b, out);
+  }
+
   [[gnu::always_inline]] bool Number(double& out) {
     switch (form_.shape) {
       case FastShape::Operand: return Read(form_.left, out);

@@ -1,6 +1,7 @@
 // The run behaviour of the statements (control flow, gosub, turn ending,
 // waits, assignment) and the dispatch of every instruction to its command.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -104,12 +105,106 @@ enum QuickKind : std::uint8_t {
   kQuickNothing,    // else, endif
   kQuickAssign,     // target first and value second, both numeric forms
   kQuickGosub,      // the section number a numeric form: first
+  // The same on global variables and literals found when decoding (valid
+  // while the table's stamp stands): an operator of two operands (`op`,
+  // `left`, `right`), a condition or a value for the variable `target`.
+  kQuickConditionBinary,
+  kQuickSetOperand,  // target := left
+  kQuickSetBinary,   // target := left op right
 };
+
+namespace {
+
+enum class Resolved { Yes, Missing, NotPlain };
+
+// The global, or literal value, a plain operand of a numeric form reads.
+Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
+  if ((o.kind != FastOperand::Var && o.kind != FastOperand::Constant) || o.var == nullptr) return Resolved::NotPlain;
+  const Variable* v = table.TryGet(o.var->id);
+  if (v == nullptr) return Resolved::Missing;
+  out = {};
+  if (v->IsLiteral() && v->Scalar().IsNumber()) out.constant = v->Scalar().AsNumber();
+  else out.var = v;
+  return Resolved::Yes;
+}
+
+[[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
+  if (o.var == nullptr) {
+    out = o.constant;
+    return true;
+  }
+  const Value& scalar = static_cast<const Variable*>(o.var)->Scalar();
+  if (!scalar.IsNumber()) return false;
+  out = scalar.AsNumber();
+  return true;
+}
+
+[[gnu::always_inline]] inline bool QuickBinary(const QuickSlot& q, double& out) {
+  double a, b;
+  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) ||
+      !NumericEvaluation::ApplyOperator(static_cast<FastOp>(q.op), a, b, out)) {
+    return false;
+  }
+  if (q.plus_zero) out += 0.0;
+  return true;
+}
+
+}  // namespace
+
+// The register forms of a decoded statement, when its variables exist. A
+// missing one may come later: the statement is then decoded again after
+// its next run.
+void Interpreter::DecodeOperands(Instruction& ins) {
+  QuickSlot& q = ins.quick;
+  const NameTable& table = globals_.Globals();
+  q.table = &table;
+  q.stamp = table.Stamp();
+  // Both operands of a one-operator form.
+  auto binary = [&](const FastForm& form) {
+    q.op = static_cast<std::uint8_t>(form.op);
+    q.plus_zero = form.plus_zero;
+    const Resolved left = ResolveOperand(form.left, table, q.left);
+    const Resolved right = ResolveOperand(form.right, table, q.right);
+    q.retry = left == Resolved::Missing || right == Resolved::Missing;
+    return left == Resolved::Yes && right == Resolved::Yes;
+  };
+  if (q.kind == kQuickCondition) {
+    const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
+    q.bound = arg.stack_bound;
+    if (arg.fast.shape == FastShape::Binary && binary(arg.fast)) q.kind = kQuickConditionBinary;
+    return;
+  }
+  if (q.kind != kQuickAssign) return;
+  const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
+  const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
+  q.bound = std::max(to.stack_bound + 1, from.stack_bound);
+  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load ||
+      from.fast.shape == FastShape::General) {
+    return;
+  }
+  const Variable* target = table.TryGet(to.fast.steps[0].var->id);
+  if (target == nullptr) {
+    q.retry = true;
+    return;
+  }
+  if (target->IsLiteral()) return;
+  if (from.fast.shape == FastShape::Operand) {
+    const Resolved value = ResolveOperand(from.fast.left, table, q.left);
+    q.retry = value == Resolved::Missing;
+    if (value != Resolved::Yes) return;
+    q.kind = kQuickSetOperand;
+  } else {
+    if (!binary(from.fast)) return;
+    q.kind = kQuickSetBinary;
+  }
+  q.target = const_cast<Variable*>(target);
+}
 
 void Interpreter::Decode(Instruction& ins) {
   QuickSlot& q = ins.quick;
   q.kind = kQuickNone;
   q.first = q.second = nullptr;
+  q.retry = false;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -143,6 +238,7 @@ void Interpreter::Decode(Instruction& ins) {
         break;
     }
   }
+  DecodeOperands(ins);
   // Read last: making a cache above may have moved the epoch on.
   q.epoch = ArgumentCacheEpoch();
 }
@@ -160,8 +256,32 @@ namespace {
 
 [[gnu::always_inline]] inline bool Interpreter::RunQuickStatement(Instruction& ins, Frame& frame) {
   if (ins.quick.epoch != ArgumentCacheEpoch()) [[unlikely]] Decode(ins);
+  QuickSlot& q = ins.quick;
   const int reserved = Stack().reserved;
-  switch (ins.quick.kind) {
+  if (q.kind >= kQuickConditionBinary) {
+    const NameTable& table = globals_.Globals();
+    if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] {
+      Decode(ins);
+    } else if (reserved + q.bound < kEvalStackSize) {
+      double number;
+      switch (q.kind) {
+        case kQuickConditionBinary:
+          if (!QuickBinary(q, number)) return false;
+          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
+          return true;
+        case kQuickSetOperand:
+          if (!ReadOperand(q.left, number)) return false;
+          static_cast<Variable*>(q.target)->SetNumber(number);
+          return true;
+        default:
+          if (!QuickBinary(q, number)) return false;
+          static_cast<Variable*>(q.target)->SetNumber(number);
+          return true;
+      }
+    }
+  }
+  if (q.retry) q.epoch = 0;  // decode again after this run
+  switch (q.kind) {
     case kQuickCondition: {
       double condition;
       if (!QuickNumber(ins.quick.first, reserved, globals_.Globals(), condition)) return false;

@@ -310,6 +310,36 @@ TEST_F(RunnerTest, StatementWorkIsBoundByTheInstructionsLeftInTheTurn) {
   EXPECT_EQ(interp->Errors()[0].Line(), 15u);  // the second `t =`
 }
 
+// ---- the quick path ----
+
+TEST_F(RunnerTest, QuickStatementsLeaveStringsAndErrorsToTheGeneralPath) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "x", Lit("a"));
+  b.Assign(init, "zero", "0");
+  b.Assign(init, "n", "0");
+  b.Add(init, opcode::kWhile, {Op('<', "n", "3")});
+  b.Add(init, opcode::kIf, {Eq("n", "2")});
+  b.Assign(init, "x", Lit("b"));  // a string again for `y = x`, quick by then
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "y", "x");
+  b.Add(init, opcode::kIf, {Op('<', "later", "1")});  // `later` exists from the second round on
+  b.Assign(init, "seen", "seen+1");
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "later", "0");
+  b.Assign(init, "x", "n");
+  b.Assign(init, "n", "n+1");
+  b.Add(init, opcode::kEndwhile);
+  b.Assign(init, "q", Op('/', "n", "zero"));
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Global("y").Text(), "b");
+  EXPECT_EQ(Number("seen"), 3);
+  EXPECT_EQ(Number("q"), 0);
+  // `later` unknown on the first round, the division by zero at the end.
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45005u, 45050u));
+}
+
 // ---- gosub and the stack ----
 
 TEST_F(RunnerTest, StackInAGosubFromAHandlerShowsTheHandlersEvent) {
