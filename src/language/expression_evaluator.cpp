@@ -9,6 +9,7 @@
 #include "language/compiled_text.h"
 #include "language/expression_compiler.h"
 #include "language/expression_operators.h"
+#include "language/numeric_form.h"
 #include "language/sys_var_table.h"
 
 namespace tw {
@@ -16,83 +17,6 @@ namespace {
 
 // The most steps one subexpression may hold for the numeric form.
 constexpr int kFastSubSteps = 16;
-// The numbers a numeric form may hold at once while it is computed.
-constexpr int kFastStack = 32;
-
-// The numeric form of an argument: its compiled form turned into a sequence
-// of steps on a small stack of numbers, for the common case where every
-// operand is a number read from an existing user variable. The operators of a
-// pushed list are applied in the order the list computation applies them
-// (that order depends only on the operators), so the steps compute exactly
-// what the list computation gives.
-enum class FastOp : std::uint8_t {
-  Load,          // the number in a variable
-  LoadElement,   // the number in an element or property: `subscripts` indices on the stack first
-  Zero,
-  Negate,
-  Add,
-  Subtract,
-  Multiply,
-  Divide,
-  Remainder,
-  AbsRemainder,  // a `%` strictly inside a chain of products
-  Less,
-  Greater,
-  LessEqual,
-  GreaterEqual,
-  Equal,
-  NotEqual,
-  And,
-  Or,
-};
-
-// A global variable of the form: its id and, once found, the Variable.
-struct FastVar {
-  Variable* root = nullptr;
-  NameId id = 0;
-};
-
-struct FastStep {
-  FastOp op = FastOp::Zero;
-  std::uint8_t subscripts = 0;  // LoadElement: the subscript accessors among them
-  std::uint8_t accessors = 0;   // LoadElement: subscripts and dotted properties, in order
-  // An argument text is short (the rewritten line is at most 259 bytes), so
-  // its variables and accessors are few: 16 bits index them.
-  std::uint16_t index = 0;      // Load, LoadElement: into FastForm::vars while building
-  std::uint16_t access = 0;     // LoadElement: its first accessor in FastForm::accesses
-  FastVar* var = nullptr;       // Load, LoadElement
-};
-
-// One accessor of a LoadElement: a subscript (its index is the next one on
-// the stack) or a dotted property by its resolved NameId.
-inline constexpr std::int32_t kFastSubscript = -1;
-
-struct FastForm {
-  std::vector<FastStep> steps;  // leave one number: the argument's value
-  std::vector<FastVar> vars;
-  std::vector<std::int32_t> accesses;  // kFastSubscript or a property's NameId
-  // The root is a lone variable reference without sign: a variable argument
-  // may use it (its Load, the last step, then gives the variable).
-  bool target = false;
-  // The variables were found in this table while it showed this stamp;
-  // while both stay the same, every pointer is valid.
-  const NameTable* table = nullptr;
-  std::uint64_t stamp = 0;
-};
-
-struct ArgumentCache {
-  CompiledExpression code;
-  std::size_t text_size = 0;
-  bool stale = false;  // the text was rewritten: compile it again before the next use
-  // Whether the form is made only of resolved user variables (with numeric
-  // subscripts and resolved dotted properties), groups and operators of numbers, one operand between two
-  // operators: then `fast` holds it and it may be computed on plain numbers.
-  bool numeric = false;
-  FastForm fast;
-  // How many stack entries above its base an evaluation can take at most.
-  int stack_bound = 0;
-};
-
 bool AllowsNumericPath(const CompiledExpression& code) {
   for (const Subexpression& sub : code.subs) {
     if (sub.steps_end - sub.steps_begin > kFastSubSteps) return false;
@@ -137,10 +61,81 @@ class FastFormBuilder {
     const Step& first = code_.steps[root.steps_begin];
     form_.target = root.steps_end - root.steps_begin == 1 && first.kind == StepKind::Operand &&
                    first.operand == OperandKind::Reference && !first.negate;
+    Classify();
+    if (form_.shape == FastShape::General) Fuse();
     return true;
   }
 
  private:
+  // Reads a simple operand from the steps at `at`; the steps it takes, 0 when
+  // there is none.
+  std::size_t MatchOperand(std::size_t at, FastOperand& out) const {
+    const std::vector<FastStep>& steps = form_.steps;
+    if (at >= steps.size()) return 0;
+    const FastStep& s = steps[at];
+    if (s.op == FastOp::Load) {
+      if (at + 1 < steps.size()) {
+        const FastStep& e = steps[at + 1];
+        if (e.op == FastOp::LoadElement && e.subscripts == 1 &&
+            form_.accesses[e.access] == kFastSubscript && (e.accessors == 1 || e.accessors == 2)) {
+          out.kind = e.accessors == 1 ? FastOperand::Element : FastOperand::ElementProperty;
+          if (e.accessors == 2) out.property = static_cast<NameId>(form_.accesses[e.access + 1u]);
+          out.var = e.var;
+          out.subscript = s.var;
+          return 2;
+        }
+      }
+      out.kind = FastOperand::Var;
+      out.var = s.var;
+      return 1;
+    }
+    return 0;
+  }
+
+  static bool IsBinary(FastOp op) { return op >= FastOp::Add && op <= FastOp::Or; }
+
+  // A plain Load right before a binary operator becomes the operator's right
+  // operand: one step less, and one number less on the stack.
+  void Fuse() {
+    std::vector<FastStep>& steps = form_.steps;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (steps[i].op == FastOp::Load && i + 1 < steps.size() && IsBinary(steps[i + 1].op)) {
+        FastVar* right = steps[i].var;
+        steps[out] = steps[i + 1];
+        steps[out].fused = true;
+        steps[out].var = right;
+        ++out;
+        ++i;
+        continue;
+      }
+      steps[out++] = steps[i];
+    }
+    steps.resize(out);
+  }
+
+  void Classify() {
+    const std::vector<FastStep>& steps = form_.steps;
+    FastOperand left, right;
+    const std::size_t a = MatchOperand(0, left);
+    if (a == 0) return;
+    if (a == steps.size()) {
+      form_.shape = FastShape::Operand;
+      form_.left = left;
+      form_.simple_target = form_.target;
+      return;
+    }
+    const std::size_t b = MatchOperand(a, right);
+    if (b == 0 || a + b + 1 != steps.size()) return;
+    const FastOp op = steps.back().op;
+    if (Effect(steps.back()) != -1 || op == FastOp::LoadElement) return;
+    form_.shape = FastShape::Binary;
+    form_.op = op;
+    form_.plus_zero = steps.back().plus_zero;
+    form_.left = left;
+    form_.right = right;
+  }
+
   static int Effect(const FastStep& s) {
     switch (s.op) {
       case FastOp::Load: return 1;
@@ -207,6 +202,9 @@ class FastFormBuilder {
     // computed next.
     bool result_on_stack = false;
     bool accumulating = false;
+    // A product opening the list is added to the result's start, 0: its
+    // last step does that itself instead of a pushed 0 and an Add.
+    bool from_zero = false;
     std::uint8_t pending = 0;
     auto result_to_stack = [&] {
       if (!result_on_stack) Append(out, x[0]);
@@ -226,7 +224,7 @@ class FastFormBuilder {
       } else if (Multiplicative(op)) {
         if (!accumulating) {
           if (i == 1) {
-            Emit(out, FastOp::Zero);  // the result starts again from 0
+            from_zero = true;  // the result starts again from 0
             result_on_stack = true;
           } else {
             result_to_stack();
@@ -247,7 +245,12 @@ class FastFormBuilder {
           Emit(out, ProductOp(op, false));
           accumulating = false;
         }
-        Emit(out, pending == '-' ? FastOp::Subtract : FastOp::Add);
+        if (from_zero) {
+          out.back().plus_zero = true;
+          from_zero = false;
+        } else {
+          Emit(out, pending == '-' ? FastOp::Subtract : FastOp::Add);
+        }
         pending = 0;
       } else {
         FastOp compare;
@@ -307,7 +310,11 @@ class FastFormBuilder {
   FastForm& form_;
 };
 
-[[gnu::noinline]] ArgumentCache& Recompile(Argument& arg) {
+}  // namespace
+
+ArgumentCache::~ArgumentCache() { NewArgumentCacheEpoch(); }
+
+ArgumentCache& Recompile(Argument& arg) {
   auto fresh = std::make_shared<ArgumentCache>();
   fresh->code = CompileExpression(arg.text);
   fresh->text_size = arg.text.size();
@@ -320,172 +327,7 @@ class FastFormBuilder {
   return cache;
 }
 
-inline ArgumentCache& CacheFor(Argument& arg) {
-  auto* cache = static_cast<ArgumentCache*>(arg.cache.get());
-  if (cache == nullptr || cache->stale || cache->text_size != arg.text.size()) [[unlikely]] return Recompile(arg);
-  return *cache;
-}
-
-// The computation of a numeric form. It has no effect on anything: whenever
-// the general evaluation would report or raise something (unknown or literal
-// variable, a string, a bad subscript, a division by zero), it gives up, and
-// the general evaluation then runs from the start and does exactly what it
-// does. Callers make sure the evaluation stack cannot overflow.
-class NumericEvaluation {
- public:
-  [[gnu::always_inline]] NumericEvaluation(FastForm& form, NameTable& globals) : form_(form), globals_(globals) {
-    if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] Forget();
-  }
-
-  [[gnu::always_inline]] bool Number(double& out) {
-    double stack[kFastStack];
-    if (Run(form_.steps.data(), form_.steps.data() + form_.steps.size(), stack) != stack + 1) return false;
-    out = stack[0];
-    return true;
-  }
-
-  // The variable a lone reference with subscripts leads to, without growing
-  // anything (in a creating context the global is created, as the general
-  // evaluation does first); null when the general evaluation has to decide.
-  [[gnu::always_inline]] Variable* Target(bool create) {
-    if (!form_.target) return nullptr;
-    const FastStep& load = form_.steps.back();
-    FastVar& var = *load.var;
-    Variable* v = var.root;
-    if (v == nullptr) {
-      v = create ? &globals_.Create(var.id) : globals_.TryGet(var.id);
-      var.root = v;
-    }
-    if (v == nullptr || v->IsLiteral()) return nullptr;
-    return load.accessors == 0 ? v : Element(v, load);
-  }
-
- private:
-  [[gnu::noinline]] Variable* Element(Variable* v, const FastStep& load) {
-    double stack[kFastStack];
-    double* top = Run(form_.steps.data(), form_.steps.data() + form_.steps.size() - 1, stack);
-    if (top != stack + load.subscripts) return nullptr;
-    return Walk(v, stack, load);
-  }
-
-  [[gnu::noinline]] void Forget() {
-    for (FastVar& v : form_.vars) v.root = nullptr;
-    form_.table = &globals_;
-    form_.stamp = globals_.Stamp();
-  }
-
-  // The element index a subscript gives when the general reading would
-  // accept it: integral within Eps and below the count.
-  static bool Index(double d, std::uint32_t count, std::uint32_t& index) {
-    if (!(d > -0.5 && d < static_cast<double>(count))) return false;
-    const auto r = static_cast<std::uint32_t>(d + 0.5);
-    if (!(std::fabs(d - static_cast<double>(r)) <= Eps) || r >= count) return false;
-    index = r;
-    return true;
-  }
-
-  // The element or property the accessors of `load` lead to from `v`, when
-  // it exists; a literal on the way is left to the general evaluation.
-  Variable* Walk(Variable* v, const double* subscripts, const FastStep& load) const {
-    if (load.subscripts == load.accessors) {  // subscripts alone, the common case
-      for (int i = 0; i < load.subscripts; ++i) {
-        std::uint32_t index = 0;
-        if (v->IsLiteral() || !Index(subscripts[i], v->Count(), index)) return nullptr;
-        v = &v->Element(index);
-      }
-      return v;
-    }
-    return WalkAccessors(v, subscripts, load);
-  }
-
-  [[gnu::noinline]] Variable* WalkAccessors(Variable* v, const double* subscripts, const FastStep& load) const {
-    const std::int32_t* access = form_.accesses.data() + load.access;
-    for (int i = 0; i < load.accessors; ++i) {
-      if (v->IsLiteral()) return nullptr;
-      if (access[i] == kFastSubscript) {
-        std::uint32_t index = 0;
-        if (!Index(*subscripts++, v->Count(), index)) return nullptr;
-        v = &v->Element(index);
-      } else if ((v = v->FindProperty(static_cast<NameId>(access[i]))) == nullptr) {
-        return nullptr;
-      }
-    }
-    return v;
-  }
-
-  // fmod for the common case of whole numbers, which integer arithmetic
-  // gives exactly (the sign of the dividend, also for a zero remainder).
-  static double Remainder(double a, double b) {
-    constexpr double kExact = 2147483647.0;
-    if (a >= -kExact && a <= kExact && b >= -kExact && b <= kExact) {
-      const auto ia = static_cast<std::int64_t>(a);
-      const auto ib = static_cast<std::int64_t>(b);
-      if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
-        const auto r = static_cast<double>(ia % ib);
-        return r == 0.0 ? std::copysign(0.0, a) : r;
-      }
-    }
-    return std::fmod(a, b);
-  }
-
-  Variable* Root(FastVar& var) {
-    if (var.root == nullptr) [[unlikely]] var.root = globals_.TryGet(var.id);
-    return var.root;
-  }
-
-  // Runs steps; returns the stack top, or null when it gave up.
-  double* Run(const FastStep* s, const FastStep* end, double* top) {
-    for (; s != end; ++s) {
-      switch (s->op) {
-        case FastOp::Load: {
-          const Variable* v = Root(*s->var);
-          if (v == nullptr || !v->Scalar().IsNumber()) return nullptr;
-          *top++ = v->Scalar().AsNumber();
-          break;
-        }
-        case FastOp::LoadElement: {
-          Variable* v = Root(*s->var);
-          top -= s->subscripts;
-          if (v == nullptr || (v = Walk(v, top, *s)) == nullptr || !v->Scalar().IsNumber()) return nullptr;
-          *top++ = v->Scalar().AsNumber();
-          break;
-        }
-        case FastOp::Zero: *top++ = 0.0; break;
-        case FastOp::Negate: top[-1] = -top[-1]; break;
-        case FastOp::Add: --top; top[-1] = top[-1] + top[0]; break;
-        case FastOp::Subtract: --top; top[-1] = top[-1] - top[0]; break;
-        case FastOp::Multiply: --top; top[-1] = top[-1] * top[0]; break;
-        case FastOp::Divide:
-          --top;
-          if (top[0] == 0.0) return nullptr;
-          top[-1] = top[-1] / top[0];
-          break;
-        case FastOp::Remainder:
-          --top;
-          if (top[0] == 0.0) return nullptr;
-          top[-1] = Remainder(top[-1], top[0]);
-          break;
-        case FastOp::AbsRemainder:
-          --top;
-          if (top[0] == 0.0) return nullptr;
-          top[-1] = std::fabs(Remainder(top[-1], top[0]));
-          break;
-        case FastOp::Less: --top; top[-1] = top[0] - top[-1] > Eps ? 1 : 0; break;
-        case FastOp::Greater: --top; top[-1] = top[-1] - top[0] > Eps ? 1 : 0; break;
-        case FastOp::LessEqual: --top; top[-1] = top[-1] - top[0] > Eps ? 0 : 1; break;
-        case FastOp::GreaterEqual: --top; top[-1] = top[0] - top[-1] > Eps ? 0 : 1; break;
-        case FastOp::Equal: --top; top[-1] = std::fabs(top[-1] - top[0]) <= Eps ? 1 : 0; break;
-        case FastOp::NotEqual: --top; top[-1] = std::fabs(top[-1] - top[0]) <= Eps ? 0 : 1; break;
-        case FastOp::And: --top; top[-1] = std::fabs(top[-1]) > Eps && std::fabs(top[0]) > Eps ? 1 : 0; break;
-        case FastOp::Or: --top; top[-1] = std::fabs(top[-1]) > Eps || std::fabs(top[0]) > Eps ? 1 : 0; break;
-      }
-    }
-    return top;
-  }
-
-  FastForm& form_;
-  NameTable& globals_;
-};
+namespace {
 
 // What a variable reference and its accessors lead to.
 struct Target {
@@ -607,6 +449,7 @@ class Evaluation {
       if (p > offset) p = static_cast<std::uint32_t>(static_cast<int>(p) + delta);
     }
     *stale_ = true;
+    NewArgumentCacheEpoch();
   }
 
   void ClearEntries(int base, int count) {
@@ -1031,22 +874,6 @@ bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& sta
   ArgumentCache& cache = CacheFor(arg);
   return cache.numeric && stack.reserved + cache.stack_bound < kEvalStackSize &&
          NumericEvaluation(cache.fast, globals.Globals()).Number(out);
-}
-
-bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals, const EvalStack& stack) {
-  ArgumentCache& to = CacheFor(target);
-  if (!to.numeric || stack.reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
-  NameTable& table = globals.Globals();
-  Variable* v = NumericEvaluation(to.fast, table).Target(true);
-  if (v == nullptr) return false;
-  ArgumentCache& from = CacheFor(value);
-  double number;
-  if (!from.numeric || stack.reserved + from.stack_bound >= kEvalStackSize ||
-      !NumericEvaluation(from.fast, table).Number(number)) {
-    return false;
-  }
-  v->SetNumber(number);
-  return true;
 }
 
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {

@@ -158,12 +158,6 @@ Variable* EvaluateVariable(Argument& arg, EvalContext& ctx, bool create);
 // done nothing the program could see; the caller then runs EvaluateValue.
 // `stack` is the runner's stack, whose reserved entries count against the bound.
 bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& stack, double& out);
-// Likewise for an assignment `target = value`: when the target is a user
-// variable with such subscripts and the value such an argument, assigns the
-// number and returns true. Otherwise returns false, having at most created
-// the target's global (the first thing EvaluateVariable does in a creating
-// context); the caller then runs the assignment the general way.
-bool TryAssignNumber(Argument& target, Argument& value, GlobalStore& globals, const EvalStack& stack);
 
 // A value argument read as a whole (copy(, isequal(, push(, printdeep(,
 // radiosend(): when the argument is a lone variable, a user variable or a

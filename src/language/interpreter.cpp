@@ -287,35 +287,35 @@ void Interpreter::RunLegacyTurn() {
   }
 }
 
+bool Interpreter::FinishInTurnMode() {
+  const Frame& done = Top();
+  const std::int32_t registration = done.registration;
+  const bool pushedThisTurn = done.turnPushed == host_.Turn();
+  FinishTop();
+  if (CheckEvents()) {
+    // A handler that finished in the turn it started is not run again in
+    // that turn, even when its condition is still true.
+    if (registration >= 0 && Top().registration == registration && pushedThisTurn) {
+      Frame& again = Top();
+      again.index = -1;
+      program_.registrations[static_cast<std::size_t>(registration)]->active = false;
+      RegistrationsChanged();
+      --depth_;
+      return false;
+    }
+    return true;
+  }
+  return depth_ != 0;
+}
+
 void Interpreter::RunTurnMode() {
   CheckEvents();
   if (depth_ == 0) return;
   for (;;) {
     if (Runaway() || Blocked(Top())) return;
-    RunStop stop = RunTop(EventCheck::BeforeEndRun);
-    if (stop == RunStop::Preempted) continue;
-    if (stop == RunStop::EndRun) {
-      if (resume_) continue;
-      return;
-    }
-    const Frame& done = Top();
-    const std::int32_t registration = done.registration;
-    const bool pushedThisTurn = done.turnPushed == host_.Turn();
-    FinishTop();
-    if (CheckEvents()) {
-      // A handler that finished in the turn it started is not run again in
-      // that turn, even when its condition is still true.
-      if (registration >= 0 && Top().registration == registration && pushedThisTurn) {
-        Frame& again = Top();
-        again.index = -1;
-        program_.registrations[static_cast<std::size_t>(registration)]->active = false;
-        RegistrationsChanged();
-        --depth_;
-        return;
-      }
-    } else if (depth_ == 0) {
-      return;
-    }
+    // The run goes on through gosubs and finished frames until the turn
+    // ends or an event preempts the top frame.
+    if (RunTop(EventCheck::BeforeEndRun) != RunStop::Preempted) return;
   }
 }
 

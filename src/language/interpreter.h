@@ -198,17 +198,26 @@ class Interpreter final : public EvalContext {
   void PrintLine(int level, std::string_view text);
 
  private:
-  enum class RunStop { Finished, EndRun, Preempted };
+  // How a run of the top frame stopped: its section finished, the run ended
+  // (a turn-ending statement; in legacy mode and the dead section also a
+  // gosub), an event preempted it, or, in turn mode, the turn is over.
+  enum class RunStop { Finished, EndRun, Preempted, TurnOver };
   enum class EventCheck { Never, AfterEndRun, BeforeEndRun };
 
   void RunLegacyTurn();
   void RunTurnMode();
+  // Turn mode, after the top frame's section finished: finishes the frame and
+  // checks the events. False when the turn is over.
+  bool FinishInTurnMode();
   RunStop RunTop(EventCheck check);
   bool CheckRegistrations();
   void Execute(Instruction& ins);
   // The statements that run without the general argument machinery; false
   // when the instruction needs it.
-  bool RunQuickStatement(Instruction& ins);
+  bool RunQuickStatement(Instruction& ins, Frame& frame);
+  // Makes the instruction's QuickSlot.
+  [[gnu::noinline]] void Decode(Instruction& ins);
+  void DecodeOperands(Instruction& ins);
   void RunStatement(Instruction& ins);
   void RunActionCommand(Instruction& ins);
   bool Blocked(Frame& frame);

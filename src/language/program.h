@@ -61,6 +61,43 @@ struct Argument {
   Argument& operator=(Argument&&) noexcept = default;
 };
 
+// The interpreter's decoded form of an instruction, made on its first run
+// and again whenever the evaluator's caches changed (the interpreter's
+// instruction loop says what it holds). A copy starts without one.
+struct QuickSlot {
+  // An operand read straight from a global: a variable, or a number literal's
+  // value when `var` is null.
+  struct Operand {
+    const void* var = nullptr;
+    double constant = 0;
+  };
+
+  std::uint64_t epoch = 0;  // 0: not made
+  std::uint8_t kind = 0;
+  std::uint8_t op = 0;
+  bool plus_zero = false;
+  // Made while a variable it needs was missing: made again once the
+  // general quick path has run.
+  bool retry = false;
+  // Stack entries the statement's numeric forms may take.
+  std::int32_t bound = 0;
+  void* first = nullptr;
+  void* second = nullptr;
+  // The globals the operands and `target` were found in, and its stamp.
+  const void* table = nullptr;
+  std::uint64_t stamp = 0;
+  void* target = nullptr;
+  Operand left;
+  Operand right;
+
+  QuickSlot() = default;
+  QuickSlot(const QuickSlot&) noexcept {}
+  QuickSlot& operator=(const QuickSlot&) noexcept {
+    epoch = 0;
+    return *this;
+  }
+};
+
 struct Instruction {
   const CommandRow* row = nullptr;
   std::int32_t jump = -1;  // instruction index, -1 when none
@@ -69,6 +106,7 @@ struct Instruction {
   // The whole compiled statement (opcode byte and parenthesised argument
   // list) between compiling and binding; binding splits it into `args`.
   std::string statement;
+  QuickSlot quick;
 
   std::uint8_t Opcode() const { return row ? row->opcode : 0; }
 };

@@ -1,6 +1,7 @@
 // The run behaviour of the statements (control flow, gosub, turn ending,
 // waits, assignment) and the dispatch of every instruction to its command.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,7 @@
 #include "language/compiled_text.h"
 #include "language/name_table.h"
 #include "language/interpreter.h"
+#include "language/numeric_form.h"
 
 namespace tw {
 
@@ -16,6 +18,11 @@ namespace {
 // rint into 32 bits; values beyond the range saturate (a program can compute
 // any double).
 std::int32_t RoundToInt32(double v) {
+  // A whole number in range, the common case, needs no rounding call.
+  if (v >= -2147483648.0 && v <= 2147483647.0) {
+    const auto i = static_cast<std::int32_t>(v);
+    if (static_cast<double>(i) == v) return i;
+  }
   double r = std::nearbyint(v);
   if (!(r >= static_cast<double>(std::numeric_limits<std::int32_t>::min()))) {
     return r != r ? 0 : std::numeric_limits<std::int32_t>::min();
@@ -88,33 +95,220 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
 
 // ---- dispatch --------------------------------------------------------------
 
-[[gnu::always_inline]] inline bool Interpreter::RunQuickStatement(Instruction& ins) {
-  switch (ins.row->opcode) {
-    case opcode::kIf:
-    case opcode::kElseif:
-    case opcode::kWhile: {
+// How an instruction runs without the argument machinery. QuickSlot::first
+// and second point to the caches of its arguments (their numeric forms);
+// they stay valid while the evaluator's cache epoch shows QuickSlot::epoch.
+enum QuickKind : std::uint8_t {
+  kQuickNone,       // the general path
+  kQuickCondition,  // if(, elseif(, while( on a numeric form: first
+  kQuickJump,       // break, next, endwhile
+  kQuickNothing,    // else, endif
+  kQuickAssign,     // target first and value second, both numeric forms
+  kQuickGosub,      // the section number a numeric form: first
+  // The same on global variables and literals found when decoding (valid
+  // while the table's stamp stands): an operator of two operands (`op`,
+  // `left`, `right`), a condition or a value for the variable `target`.
+  kQuickConditionBinary,
+  kQuickSetOperand,  // target := left
+  kQuickSetBinary,   // target := left op right
+};
+
+namespace {
+
+enum class Resolved { Yes, Missing, NotPlain };
+
+// The global, or literal value, a plain operand of a numeric form reads.
+Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
+  if ((o.kind != FastOperand::Var && o.kind != FastOperand::Constant) || o.var == nullptr) return Resolved::NotPlain;
+  const Variable* v = table.TryGet(o.var->id);
+  if (v == nullptr) return Resolved::Missing;
+  out = {};
+  if (v->IsLiteral() && v->Scalar().IsNumber()) out.constant = v->Scalar().AsNumber();
+  else out.var = v;
+  return Resolved::Yes;
+}
+
+[[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
+  if (o.var == nullptr) {
+    out = o.constant;
+    return true;
+  }
+  const Value& scalar = static_cast<const Variable*>(o.var)->Scalar();
+  if (!scalar.IsNumber()) return false;
+  out = scalar.AsNumber();
+  return true;
+}
+
+[[gnu::always_inline]] inline bool QuickBinary(const QuickSlot& q, double& out) {
+  double a, b;
+  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) ||
+      !NumericEvaluation::ApplyOperator(static_cast<FastOp>(q.op), a, b, out)) {
+    return false;
+  }
+  if (q.plus_zero) out += 0.0;
+  return true;
+}
+
+}  // namespace
+
+// The register forms of a decoded statement, when its variables exist. A
+// missing one may come later: the statement is then decoded again after
+// its next run.
+void Interpreter::DecodeOperands(Instruction& ins) {
+  QuickSlot& q = ins.quick;
+  const NameTable& table = globals_.Globals();
+  q.table = &table;
+  q.stamp = table.Stamp();
+  // Both operands of a one-operator form.
+  auto binary = [&](const FastForm& form) {
+    q.op = static_cast<std::uint8_t>(form.op);
+    q.plus_zero = form.plus_zero;
+    const Resolved left = ResolveOperand(form.left, table, q.left);
+    const Resolved right = ResolveOperand(form.right, table, q.right);
+    q.retry = left == Resolved::Missing || right == Resolved::Missing;
+    return left == Resolved::Yes && right == Resolved::Yes;
+  };
+  if (q.kind == kQuickCondition) {
+    const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
+    q.bound = arg.stack_bound;
+    if (arg.fast.shape == FastShape::Binary && binary(arg.fast)) q.kind = kQuickConditionBinary;
+    return;
+  }
+  if (q.kind != kQuickAssign) return;
+  const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
+  const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
+  q.bound = std::max(to.stack_bound + 1, from.stack_bound);
+  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load ||
+      from.fast.shape == FastShape::General) {
+    return;
+  }
+  const Variable* target = table.TryGet(to.fast.steps[0].var->id);
+  if (target == nullptr) {
+    q.retry = true;
+    return;
+  }
+  if (target->IsLiteral()) return;
+  if (from.fast.shape == FastShape::Operand) {
+    const Resolved value = ResolveOperand(from.fast.left, table, q.left);
+    q.retry = value == Resolved::Missing;
+    if (value != Resolved::Yes) return;
+    q.kind = kQuickSetOperand;
+  } else {
+    if (!binary(from.fast)) return;
+    q.kind = kQuickSetBinary;
+  }
+  q.target = const_cast<Variable*>(target);
+}
+
+void Interpreter::Decode(Instruction& ins) {
+  QuickSlot& q = ins.quick;
+  q.kind = kQuickNone;
+  q.first = q.second = nullptr;
+  q.retry = false;
+  if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
+    auto numeric = [&](std::size_t i) -> ArgumentCache* {
+      if (i >= ins.args.size()) return nullptr;
+      ArgumentCache& cache = CacheFor(ins.args[i]);
+      return cache.numeric ? &cache : nullptr;
+    };
+    switch (ins.row->opcode) {
+      case opcode::kIf:
+      case opcode::kElseif:
+      case opcode::kWhile:
+        if ((q.first = numeric(0)) != nullptr) q.kind = kQuickCondition;
+        break;
+      case opcode::kBreak:
+      case opcode::kNext:
+      case opcode::kEndwhile:
+        q.kind = kQuickJump;
+        break;
+      case opcode::kElse:
+      case opcode::kEndif:
+        q.kind = kQuickNothing;
+        break;
+      case opcode::kAssign:
+        q.first = numeric(0);
+        q.second = numeric(1);
+        if (q.first != nullptr && q.second != nullptr) q.kind = kQuickAssign;
+        break;
+      case opcode::kGosub:
+        if ((q.first = numeric(0)) != nullptr) q.kind = kQuickGosub;
+        break;
+      default:
+        break;
+    }
+  }
+  DecodeOperands(ins);
+  // Read last: making a cache above may have moved the epoch on.
+  q.epoch = ArgumentCacheEpoch();
+}
+
+namespace {
+
+// The number of the numeric form `cache` points to, when it gives one
+// (false: the general path decides).
+[[gnu::always_inline]] inline bool QuickNumber(void* cache, int reserved, NameTable& table, double& out) {
+  ArgumentCache& arg = *static_cast<ArgumentCache*>(cache);
+  return reserved + arg.stack_bound < kEvalStackSize && NumericEvaluation(arg.fast, table).Number(out);
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline bool Interpreter::RunQuickStatement(Instruction& ins, Frame& frame) {
+  if (ins.quick.epoch != ArgumentCacheEpoch()) [[unlikely]] Decode(ins);
+  QuickSlot& q = ins.quick;
+  const int reserved = Stack().reserved;
+  if (q.kind >= kQuickConditionBinary) {
+    const NameTable& table = globals_.Globals();
+    if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] {
+      Decode(ins);
+    } else if (reserved + q.bound < kEvalStackSize) {
+      double number;
+      switch (q.kind) {
+        case kQuickConditionBinary:
+          if (!QuickBinary(q, number)) return false;
+          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
+          return true;
+        case kQuickSetOperand:
+          if (!ReadOperand(q.left, number)) return false;
+          static_cast<Variable*>(q.target)->SetNumber(number);
+          return true;
+        default:
+          if (!QuickBinary(q, number)) return false;
+          static_cast<Variable*>(q.target)->SetNumber(number);
+          return true;
+      }
+    }
+  }
+  if (q.retry) q.epoch = 0;  // decode again after this run
+  switch (q.kind) {
+    case kQuickCondition: {
       double condition;
-      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, Stack(), condition)) return false;
-      if (!(std::fabs(condition) > Eps)) JumpTo(ins.jump);
+      if (!QuickNumber(ins.quick.first, reserved, globals_.Globals(), condition)) return false;
+      if (!(std::fabs(condition) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
       return true;
     }
-    case opcode::kBreak:
-    case opcode::kNext:
-    case opcode::kEndwhile:
-      JumpTo(ins.jump);
+    case kQuickJump:
+      if (ins.jump >= 0) frame.index = ins.jump - 1;
       return true;
-    case opcode::kElse:
-    case opcode::kEndif:
+    case kQuickNothing:
       return true;
-    case opcode::kAssign:
-      return ins.args.size() >= 2 && TryAssignNumber(ins.args[0], ins.args[1], globals_, Stack());
-    case opcode::kGosub: {
+    case kQuickAssign: {
+      ArgumentCache& to = *static_cast<ArgumentCache*>(ins.quick.first);
+      if (reserved + 1 + to.stack_bound >= kEvalStackSize) return false;
+      NameTable& table = globals_.Globals();
+      Variable* v = NumericEvaluation(to.fast, table).Target(true);
       double number;
-      if (ins.args.empty() || !TryEvaluateNumber(ins.args[0], globals_, Stack(), number)) return false;
+      if (v == nullptr || !QuickNumber(ins.quick.second, reserved, table, number)) return false;
+      v->SetNumber(number);
+      return true;
+    }
+    case kQuickGosub: {
+      double number;
+      if (!QuickNumber(ins.quick.first, reserved, globals_.Globals(), number)) return false;
       const std::int32_t section = RoundToInt32(number);
       if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size()) return false;
-      const Frame& caller = Top();
-      PushFrame(SectionKind::Gosub, caller.event, caller.registration, caller.priority, section);
+      PushFrame(SectionKind::Gosub, frame.event, frame.registration, frame.priority, section);
       resume_ = true;
       endRun_ = true;
       return true;
@@ -127,26 +321,64 @@ Interpreter::Tree Interpreter::ArgTree(Instruction& ins, int i) {
 // ---- running ---------------------------------------------------------------
 
 Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
-  const std::size_t fi = depth_ - 1;
-  endRun_ = finished_ = resume_ = false;
-  frames_[fi].firstWait = WaitCode::None;
-  frames_[fi].secondWait = WaitCode::None;
-  Section& section = program_.sections[static_cast<std::size_t>(frames_[fi].section)];
-  const auto count = static_cast<std::int32_t>(section.instructions.size());
+  std::size_t fi = 0;
+  Frame* frame = nullptr;
+  Instruction* code = nullptr;
+  std::int32_t count = 0;
+  // Starts running the top frame, from the instruction after its current one.
+  auto enter = [&] {
+    fi = depth_ - 1;
+    endRun_ = finished_ = resume_ = false;
+    frame = &frames_[fi];
+    frame->firstWait = WaitCode::None;
+    frame->secondWait = WaitCode::None;
+    Section& section = program_.sections[static_cast<std::size_t>(frame->section)];
+    code = section.instructions.data();
+    count = static_cast<std::int32_t>(section.instructions.size());
+  };
+  enter();
+  // Blocked() on the new top frame, without the call for a frame that waits
+  // for nothing (a gosub's, a finished one's caller).
+  auto stopsHere = [&] {
+    const Frame& top = Top();
+    return Runaway() || ((top.firstWait != WaitCode::None || top.secondWait != WaitCode::None || top.waiting) &&
+                         Blocked(Top()));
+  };
+  // Whether the statement before ran on the quick path: it then spent no
+  // work and changed no setting unless the meter shows it.
+  bool quick = false;
+  std::uint64_t max = 0;
   for (;;) {
-    // frames_ may grow while an instruction runs: index it afresh each time.
-    if (++frames_[fi].index >= count) return RunStop::Finished;
-    Instruction& ins = section.instructions[static_cast<std::size_t>(frames_[fi].index)];
+    // frames_ grows only while an instruction runs on the general path or
+    // a frame is pushed: `frame` is taken afresh then.
+    if (++frame->index >= count) {
+      if (check != EventCheck::BeforeEndRun) return RunStop::Finished;
+      // In turn mode the frame below, or a handler the events start, goes on
+      // in this loop.
+      if (!FinishInTurnMode() || stopsHere()) return RunStop::TurnOver;
+      enter();
+      continue;
+    }
+    Instruction& ins = code[frame->index];
     current_ = &ins;
     // The work of the statement before beyond an ordinary one counts as
-    // further instructions.
-    executed_ += 1 + work_.ExtraInstructions();
-    if (executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
-    StartWork();
+    // further instructions. After a quick statement that spent nothing, the
+    // next one may spend exactly one instruction's units less.
+    if (quick && work_.Spent() == 0 && executed_ < max && settings_.maxInstructions == max) [[likely]] {
+      ++executed_;
+      work_.NextInstruction();
+    } else {
+      executed_ += 1 + work_.ExtraInstructions();
+      if (executed_ > settings_.maxInstructions) RaiseError(ErrorCode::InfiniteLoop);
+      max = settings_.maxInstructions;
+      StartWork();
+    }
     // Jumps, and conditions, assignments and gosubs computed on plain
     // numbers, need neither reserved stack entries nor the error path.
-    if (dead_ || ins.row == nullptr || ins.row->group != CommandGroup::Statement || !RunQuickStatement(ins)) {
+    quick = !dead_ && RunQuickStatement(ins, *frame);
+    if (!quick) {
       Execute(ins);
+      frame = &frames_[fi];
     }
     switch (check) {
       case EventCheck::Never:
@@ -158,7 +390,12 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
         break;
       case EventCheck::BeforeEndRun:
         if (CheckEvents()) return RunStop::Preempted;
-        if (endRun_) return RunStop::EndRun;
+        if (endRun_) {
+          if (!resume_) return RunStop::EndRun;
+          // gosub(: the new frame goes on in this loop.
+          if (stopsHere()) return RunStop::TurnOver;
+          enter();
+        }
         break;
     }
   }

@@ -37,6 +37,10 @@ class WorkMeter {
     allowed_ = allowed;
   }
   std::uint64_t Spent() const noexcept { return spent_; }
+  // Starts the next statement when the one before spent nothing and took one
+  // instruction of those left: what Start(Allowance(left - 1)) gives after
+  // Start(Allowance(left)), left > 0.
+  void NextInstruction() noexcept { allowed_ -= kUnitsPerInstruction; }
   // Instructions the spent units count beyond the statement itself.
   std::uint64_t ExtraInstructions() const noexcept {
     return spent_ > kFreeUnits ? (spent_ - kFreeUnits) / kUnitsPerInstruction : 0;

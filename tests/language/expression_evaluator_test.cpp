@@ -290,6 +290,7 @@ TEST_P(NumericShortcut, GivesTheSameBitsAsTheGeneralEvaluation) {
   arr.Element(1).CreateProperty("v").SetCount(2);
   arr.Element(1).CreateProperty("v").Element(1).SetNumber(0.5);
   ctx.Global("rec").CreateProperty("y").SetNumber(2);
+  ctx.Global("f").SetNumber(1);
   Argument arg(LoadArgument(GetParam(), ctx.store));
   const Value general = EvaluateValue(arg, ctx);
   ASSERT_TRUE(general.IsNumber());
@@ -309,7 +310,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "(b-4)%2", "b%c", "7.5%a", "c%2", "1e300%7", "a*a/d/c", "c*-a*-d", "a<d", "a>d", "a<=a",
                     "a>=d", "a==3", "a<>3", "a and b", "a or b", "(a<d)+(c>b)*2", "arr[a-1]*arr[b]",
                     "arr[arr[b]/10]", "-arr[1]%7-arr[b]/4", "arr[1.0000000001]", "arr[2]-(arr[0]-a)",
-                    "rec.y", "arr[1].x*rec.y", "-arr[a-2].x", "arr[rec.y-1].x", "arr[rec.y-1].v[1]+arr[1].v[0]"));
+                    "rec.y", "arr[1].x*rec.y", "-arr[a-2].x", "arr[rec.y-1].x", "arr[rec.y-1].v[1]+arr[1].v[0]",
+                    // Operands read directly, one operator, a product opening the list.
+                    "arr[b]", "arr[f].x", "arr[f].x+arr[b]", "arr[f].x*b", "b*c*d", "e%2", "-a*b", "(b*c)<d",
+                    "arr[f].v[1]"));
 
 // Dotted properties on the numeric shortcut are looked up on every
 // evaluation: one that has gone is reported as the general evaluation

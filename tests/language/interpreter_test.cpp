@@ -281,6 +281,65 @@ TEST_F(RunnerTest, BudgetRestartsEveryTurn) {
   EXPECT_EQ(Number("x"), 50);
 }
 
+TEST_F(RunnerTest, StatementWorkIsBoundByTheInstructionsLeftInTheTurn) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "i", "0");
+  b.Assign(init, "s", Lit(std::string(200, 'a')));
+  for (int k = 0; k < 5; ++k) b.Assign(init, "s", Op('+', "s", "s"));  // 6400 bytes
+  b.Add(init, opcode::kEndturn);
+  // Building 12800 bytes is worth some 16 instructions beyond its own: a
+  // fresh turn of 40 has room for it...
+  b.Assign(init, "t", Op('+', "s", "s"));
+  b.Assign(init, "first", "1");
+  b.Add(init, opcode::kEndturn);
+  // ...but not once 37 plain instructions have run.
+  b.Add(init, opcode::kWhile, {Op('<', "i", "12")});
+  b.Assign(init, "i", "i+1");
+  b.Add(init, opcode::kEndwhile);
+  b.Assign(init, "t", Op('+', "s", "s"));
+  b.Assign(init, "second", "1");
+  Load(b);
+  Turns(1);
+  settings.maxInstructions = 40;
+  Turns(2);
+  EXPECT_EQ(Number("first"), 1);
+  EXPECT_EQ(Global("second").Text(), "<missing>");
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45140u));
+  ASSERT_EQ(interp->Errors().size(), 1u);
+  EXPECT_EQ(interp->Errors()[0].Line(), 15u);  // the second `t =`
+}
+
+// ---- the quick path ----
+
+TEST_F(RunnerTest, QuickStatementsLeaveStringsAndErrorsToTheGeneralPath) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "x", Lit("a"));
+  b.Assign(init, "zero", "0");
+  b.Assign(init, "n", "0");
+  b.Add(init, opcode::kWhile, {Op('<', "n", "3")});
+  b.Add(init, opcode::kIf, {Eq("n", "2")});
+  b.Assign(init, "x", Lit("b"));  // a string again for `y = x`, quick by then
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "y", "x");
+  b.Add(init, opcode::kIf, {Op('<', "later", "1")});  // `later` exists from the second round on
+  b.Assign(init, "seen", "seen+1");
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "later", "0");
+  b.Assign(init, "x", "n");
+  b.Assign(init, "n", "n+1");
+  b.Add(init, opcode::kEndwhile);
+  b.Assign(init, "q", Op('/', "n", "zero"));
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Global("y").Text(), "b");
+  EXPECT_EQ(Number("seen"), 3);
+  EXPECT_EQ(Number("q"), 0);
+  // `later` unknown on the first round, the division by zero at the end.
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45005u, 45050u));
+}
+
 // ---- gosub and the stack ----
 
 TEST_F(RunnerTest, StackInAGosubFromAHandlerShowsTheHandlersEvent) {
