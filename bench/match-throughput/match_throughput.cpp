@@ -132,10 +132,19 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = std::filesystem::path(TARNWICK_SOURCE_DIR) / "examples" / "robots";
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--games" && i + 1 < argc)
+    if (a == "--games" && i + 1 < argc) {
       games = std::max(1, std::atoi(argv[++i]));
-    else
+    } else if (!a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "usage: match_throughput [--games G] [FOLDER]\n");
+      return 2;
+    } else {
       folder = a;
+    }
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    std::fprintf(stderr, "match_throughput: %s is not a folder of robots\n", folder.string().c_str());
+    return 1;
   }
 
   const tw::LoadList setup = tw::bench::SampleMatchSetup(folder, games);
