@@ -330,11 +330,13 @@ class NumericEvaluation {
 
   // fmod for the common case of whole numbers, which integer arithmetic
   // gives exactly (the sign of the dividend, also for a zero remainder).
-  static double Remainder(double a, double b) {
+  // Both lie within 32 bits, never at their least value, so the narrower
+  // and quicker division serves.
+  [[gnu::always_inline]] static double Remainder(double a, double b) {
     constexpr double kExact = 2147483647.0;
     if (a >= -kExact && a <= kExact && b >= -kExact && b <= kExact) {
-      const auto ia = static_cast<std::int64_t>(a);
-      const auto ib = static_cast<std::int64_t>(b);
+      const auto ia = static_cast<std::int32_t>(a);
+      const auto ib = static_cast<std::int32_t>(b);
       if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
         const auto r = static_cast<double>(ia % ib);
         return r == 0.0 ? std::copysign(0.0, a) : r;

@@ -72,6 +72,20 @@ struct QuickSlot {
     double constant = 0;
   };
 
+  // One step of a form of several operators on globals and literals, run on
+  // a small stack of numbers: push `operand` (Load), push 0 (Zero), negate
+  // the top (Negate), or a binary operator whose right operand is `operand`
+  // when `fused` and the stack's top otherwise.
+  struct Step {
+    Operand operand;
+    std::uint8_t op = 0;
+    bool fused = false;
+    bool plus_zero = false;
+  };
+  // The most steps such a form may have: a few operators, as in
+  // `(i * 7 + j * 3) % 10`.
+  static constexpr int kMaxSteps = 8;
+
   std::uint64_t epoch = 0;  // 0: not made
   std::uint8_t kind = 0;
   std::uint8_t op = 0;
@@ -89,6 +103,8 @@ struct QuickSlot {
   void* target = nullptr;
   Operand left;
   Operand right;
+  std::uint8_t step_count = 0;
+  Step steps[kMaxSteps];
 
   QuickSlot() = default;
   QuickSlot(const QuickSlot&) noexcept {}

@@ -111,21 +111,51 @@ enum QuickKind : std::uint8_t {
   kQuickConditionBinary,
   kQuickSetOperand,  // target := left
   kQuickSetBinary,   // target := left op right
+  // The same for a form of several operators (`steps`).
+  kQuickConditionSteps,
+  kQuickSetSteps,  // target := the steps' number
 };
 
 namespace {
 
 enum class Resolved { Yes, Missing, NotPlain };
 
-// The global, or literal value, a plain operand of a numeric form reads.
-Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
-  if ((o.kind != FastOperand::Var && o.kind != FastOperand::Constant) || o.var == nullptr) return Resolved::NotPlain;
-  const Variable* v = table.TryGet(o.var->id);
+// The global, or literal value, a variable of a numeric form reads.
+Resolved ResolveVar(const FastVar* var, const NameTable& table, QuickSlot::Operand& out) {
+  if (var == nullptr) return Resolved::NotPlain;
+  const Variable* v = table.TryGet(var->id);
   if (v == nullptr) return Resolved::Missing;
   out = {};
   if (v->IsLiteral() && v->Scalar().IsNumber()) out.constant = v->Scalar().AsNumber();
   else out.var = v;
   return Resolved::Yes;
+}
+
+// The same for a plain operand.
+Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
+  if (o.kind != FastOperand::Var && o.kind != FastOperand::Constant) return Resolved::NotPlain;
+  return ResolveVar(o.var, table, out);
+}
+
+// The steps of a general form whose operands are all plain variables and
+// literals, when they fit.
+Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q) {
+  if (form.steps.size() > static_cast<std::size_t>(QuickSlot::kMaxSteps)) return Resolved::NotPlain;
+  Resolved result = Resolved::Yes;
+  q.step_count = 0;
+  for (const FastStep& s : form.steps) {
+    QuickSlot::Step& out = q.steps[q.step_count++];
+    out = {};
+    out.op = static_cast<std::uint8_t>(s.op);
+    out.fused = s.fused;
+    out.plus_zero = s.plus_zero;
+    if (s.op == FastOp::LoadElement) return Resolved::NotPlain;
+    if (s.op != FastOp::Load && !s.fused) continue;
+    const Resolved r = ResolveVar(s.var, table, out.operand);
+    if (r == Resolved::NotPlain) return r;
+    if (r == Resolved::Missing) result = r;
+  }
+  return result;
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -146,6 +176,33 @@ Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot:
     return false;
   }
   if (q.plus_zero) out += 0.0;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool QuickSteps(const QuickSlot& q, double& out) {
+  double stack[QuickSlot::kMaxSteps];
+  double* top = stack;
+  for (const QuickSlot::Step* s = q.steps; s != q.steps + q.step_count; ++s) {
+    const auto op = static_cast<FastOp>(s->op);
+    switch (op) {
+      case FastOp::Load:
+        if (!ReadOperand(s->operand, *top)) return false;
+        ++top;
+        break;
+      case FastOp::Zero: *top++ = 0.0; break;
+      case FastOp::Negate: top[-1] = -top[-1]; break;
+      default: {
+        double b;
+        if (!s->fused) b = *--top;
+        else if (!ReadOperand(s->operand, b)) return false;
+        if (!NumericEvaluation::ApplyOperator(op, top[-1], b, top[-1])) return false;
+        if (s->plus_zero) top[-1] += 0.0;
+        break;
+      }
+    }
+  }
+  if (top != stack + 1) return false;
+  out = stack[0];
   return true;
 }
 
@@ -172,16 +229,18 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
     q.bound = arg.stack_bound;
     if (arg.fast.shape == FastShape::Binary && binary(arg.fast)) q.kind = kQuickConditionBinary;
+    if (arg.fast.shape == FastShape::General) {
+      const Resolved steps = ResolveSteps(arg.fast, table, q);
+      q.retry = steps == Resolved::Missing;
+      if (steps == Resolved::Yes) q.kind = kQuickConditionSteps;
+    }
     return;
   }
   if (q.kind != kQuickAssign) return;
   const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
   const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
   q.bound = std::max(to.stack_bound + 1, from.stack_bound);
-  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load ||
-      from.fast.shape == FastShape::General) {
-    return;
-  }
+  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load) return;
   const Variable* target = table.TryGet(to.fast.steps[0].var->id);
   if (target == nullptr) {
     q.retry = true;
@@ -193,6 +252,11 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     q.retry = value == Resolved::Missing;
     if (value != Resolved::Yes) return;
     q.kind = kQuickSetOperand;
+  } else if (from.fast.shape == FastShape::General) {
+    const Resolved steps = ResolveSteps(from.fast, table, q);
+    q.retry = steps == Resolved::Missing;
+    if (steps != Resolved::Yes) return;
+    q.kind = kQuickSetSteps;
   } else {
     if (!binary(from.fast)) return;
     q.kind = kQuickSetBinary;
@@ -271,6 +335,14 @@ namespace {
           return true;
         case kQuickSetOperand:
           if (!ReadOperand(q.left, number)) return false;
+          static_cast<Variable*>(q.target)->SetNumber(number);
+          return true;
+        case kQuickConditionSteps:
+          if (!QuickSteps(q, number)) return false;
+          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
+          return true;
+        case kQuickSetSteps:
+          if (!QuickSteps(q, number)) return false;
           static_cast<Variable*>(q.target)->SetNumber(number);
           return true;
         default:

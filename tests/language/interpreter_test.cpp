@@ -340,6 +340,39 @@ TEST_F(RunnerTest, QuickStatementsLeaveStringsAndErrorsToTheGeneralPath) {
   EXPECT_THAT(ErrorCodes(), ElementsAre(45005u, 45050u));
 }
 
+TEST_F(RunnerTest, QuickFormsOfSeveralOperatorsComputeWhatTheGeneralPathComputes) {
+  ProgramBuilder b;
+  int init = b.Section("init");
+  b.Assign(init, "x", Lit("a"));
+  b.Assign(init, "zero", "0");
+  b.Assign(init, "n", "0");
+  b.Add(init, opcode::kWhile, {Op('<', "n", "3")});
+  b.Add(init, opcode::kIf, {Eq("n", "2")});
+  b.Assign(init, "x", Lit("b"));
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "y", Op('+', Op('+', "x", "x"), "x"));  // strings on rounds one and three
+  // A negative dividend keeps its sign: -2, -3, 0.
+  b.Assign(init, "k", Op('%', Op('-', Op('*', "n", "7"), "10"), "4"));
+  b.Assign(init, "sum", "sum+k");
+  b.Add(init, opcode::kIf, {Op('>', Op('*', Op('+', "n", "1"), "2"), "3")});
+  b.Assign(init, "count", "count+1");
+  b.Add(init, opcode::kEndif);
+  b.Assign(init, "w", Op('*', Op('+', "n", "later"), "2"));  // `later` exists from the second round on
+  b.Assign(init, "later", "1");
+  b.Assign(init, "x", "n");
+  b.Assign(init, "n", "n+1");
+  b.Add(init, opcode::kEndwhile);
+  b.Assign(init, "q", Op('/', Op('+', "n", "1"), Op('*', "zero", "2")));
+  Load(b);
+  interp->RunTurn();
+  EXPECT_EQ(Global("y").Text(), "bbb");
+  EXPECT_EQ(Number("sum"), -5);
+  EXPECT_EQ(Number("count"), 2);
+  EXPECT_EQ(Number("w"), 6);
+  EXPECT_EQ(Number("q"), 0);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45005u, 45050u));
+}
+
 // ---- gosub and the stack ----
 
 TEST_F(RunnerTest, StackInAGosubFromAHandlerShowsTheHandlersEvent) {
