@@ -67,7 +67,6 @@ void RadioMessage::Fill(const Variable& src) {
     MemoryBudget::Use nobody(nullptr);
     tree_.CopyDeep(src);
   }
-  sub_elements_ = tree_.SubtreeSize();
   // The names in the order a copy of `src` adds them: depth first, a node's
   // elements before its properties, properties by id, each name before the
   // subtree below it. The nodes are counted on the way.
@@ -78,6 +77,7 @@ void RadioMessage::Fill(const Variable& src) {
     std::fill(met_.begin(), met_.end(), 0);
     walk_ = 1;
   }
+  sub_elements_ = tree_.SubtreeSize();
   pending_.clear();
   auto push_children = [this](const Variable& v) {
     const std::size_t properties = pending_.size();
@@ -124,6 +124,7 @@ bool RadioMessage::FillFlat(const Variable& src) {
   bool flat = true;
   if (props != nullptr) props->ForEachById([&](NameId, const Variable& child) { flat = flat && leaf(child); });
   if (!flat) return false;
+  sub_elements_ = tree_.Count() + tree_.PropertyCount();  // the copy is one level deep too
   copy_bytes_ += std::uint64_t{src.Count()} * Variable::kChargedBytes;
   if (props == nullptr) return true;
   props->ForEachById([&](NameId id, const Variable&) {

@@ -238,6 +238,7 @@ TEST_F(RadioTest, EveryShapeIsChargedAndNamedAsACopy) {
     a.RadioSend(channel, &message, message.Scalar());
     ASSERT_EQ(Queued(b), 1);
     EXPECT_EQ(b.interpreter().Memory().Used() - before, copy);
+    EXPECT_EQ(b.radio_queue().SubElementTotal(), message.SubtreeSize() + 3) << "the entry and its two parts";
 
     std::vector<std::string> want;
     for (NameId id = 0; id < copy_names.Size(); ++id) {
