@@ -67,16 +67,17 @@ void RadioMessage::Fill(const Variable& src) {
     MemoryBudget::Use nobody(nullptr);
     tree_.CopyDeep(src);
   }
-  sub_elements_ = tree_.SubtreeSize();
   // The names in the order a copy of `src` adds them: depth first, a node's
   // elements before its properties, properties by id, each name before the
   // subtree below it. The nodes are counted on the way.
   order_.clear();
   copy_bytes_ = src.HasPropertyTable() ? NameTable::kChargedBytes : 0;
+  if (FillFlat(src)) return;
   if (++walk_ == 0) {
     std::fill(met_.begin(), met_.end(), 0);
     walk_ = 1;
   }
+  sub_elements_ = tree_.SubtreeSize();
   pending_.clear();
   auto push_children = [this](const Variable& v) {
     const std::size_t properties = pending_.size();
@@ -109,6 +110,31 @@ void RadioMessage::Fill(const Variable& src) {
     copy_bytes_ += Variable::kChargedBytes + (p.node->HasPropertyTable() ? NameTable::kChargedBytes : 0);
     push_children(*p.node);
   }
+}
+
+bool RadioMessage::FillFlat(const Variable& src) {
+  // The usual message is a small record or array whose parts are single
+  // values: its names are then its own properties' in id order, each met
+  // once, and it needs no stack of pending nodes.
+  auto leaf = [](const Variable& v) { return v.Count() == 0 && !v.HasPropertyTable(); };
+  for (std::uint32_t i = 0; i < src.Count(); ++i) {
+    if (!leaf(src.Element(i))) return false;
+  }
+  const NameTable* props = src.PropertyPart();
+  bool flat = true;
+  if (props != nullptr) props->ForEachById([&](NameId, const Variable& child) { flat = flat && leaf(child); });
+  if (!flat) return false;
+  sub_elements_ = tree_.Count() + tree_.PropertyCount();  // the copy is one level deep too
+  copy_bytes_ += std::uint64_t{src.Count()} * Variable::kChargedBytes;
+  if (props == nullptr) return true;
+  props->ForEachById([&](NameId id, const Variable&) {
+    const std::string_view name = props->Keys().NameOf(id);
+    if (name.empty()) return;  // a copy skips what it cannot name
+    const int mine = names_.Find(name);
+    if (mine >= 0) order_.push_back(static_cast<NameId>(mine));
+    copy_bytes_ += Variable::kChargedBytes;
+  });
+  return true;
 }
 
 }  // namespace tw

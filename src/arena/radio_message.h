@@ -52,6 +52,9 @@ class RadioMessage {
   RadioMessage() = default;
   ~RadioMessage() = default;
   void Fill(const Variable& src);
+  // Fill's names and charge for a tree one level deep; false (nothing
+  // done) for a deeper one.
+  bool FillFlat(const Variable& src);
 
   NameDictionary names_;
   Variable tree_{&names_};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "arena/radio_queue.h"
 #include "arena_fixture.h"
 #include "language/binary_stream.h"
@@ -174,6 +177,84 @@ TEST_F(RadioTest, EachReceiverIsChargedForACopyOfItsOwnUntilItsQueueIsEmptied) {
   a.RadioSend(1, &message, message.Scalar());
   EXPECT_EQ(Queued(c), 1);
   EXPECT_EQ(Queued(b), 1);
+}
+
+// Flat records and arrays take a shorter way to their frozen copy than
+// deeper trees; every shape must charge the receiver what a copy of its own
+// costs and hand it the message's names in the order that copy adds them.
+TEST_F(RadioTest, EveryShapeIsChargedAndNamedAsACopy) {
+  struct Case {
+    const char* shape;
+    void (*build)(Variable&);
+  };
+  const Case cases[] = {
+      {"record", [](Variable& m) {
+         m.CreateProperty("y").SetNumber(2);
+         m.CreateProperty("x").SetNumber(1);
+       }},
+      {"array with a property", [](Variable& m) {
+         m.PushTail(Value::Number(1));
+         m.PushTail(Value::String("two"));
+         m.CreateProperty("z").SetNumber(3);
+       }},
+      {"empty property table", [](Variable& m) {
+         m.CreateProperty("gone").SetNumber(1);
+         m.PropertyPart()->Clear();
+       }},
+      {"nested", [](Variable& m) {
+         m.CreateProperty("q").PushTail(Value::Number(4));
+         m.PushTail(Value::Number(1));
+         m.Element(0).CreateProperty("w").CreateProperty("v").SetNumber(5);
+       }},
+  };
+  int channel = 1;
+  double x = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    NameDictionary sent_names;
+    sent_names.FindOrAdd("x");  // ids out of the order in which the message names them
+    sent_names.FindOrAdd("w");
+    Variable message(&sent_names);
+    message.SetNumber(7);
+    c.build(message);
+
+    NameDictionary copy_names;
+    MemoryBudget* probe = MemoryBudget::Create(~std::uint64_t{0});
+    std::uint64_t copy = 0;
+    {
+      MemoryBudget::Use use(probe);
+      Variable queue(&copy_names);
+      const std::uint64_t root = probe->Used();
+      BuildOldForm(queue, channel, 0, message);
+      copy = probe->Used() - root;
+    }
+    probe->Abandon();
+
+    Robot& a = Listener(x, 0, channel);
+    Robot& b = Listener(x + 40, 0, channel);
+    NameDictionary received_names;
+    b.set_property_names(&received_names);
+    const std::uint64_t before = b.interpreter().Memory().Used();
+    a.RadioSend(channel, &message, message.Scalar());
+    ASSERT_EQ(Queued(b), 1);
+    EXPECT_EQ(b.interpreter().Memory().Used() - before, copy);
+    EXPECT_EQ(b.radio_queue().SubElementTotal(), message.SubtreeSize() + 3) << "the entry and its two parts";
+
+    std::vector<std::string> want;
+    for (NameId id = 0; id < copy_names.Size(); ++id) {
+      const std::string_view name = copy_names.NameOf(id);
+      if (name != "_bearing" && name != "_msg") want.emplace_back(name);
+    }
+    std::vector<std::string> got;
+    for (NameId id = 0; id < received_names.Size(); ++id) {
+      const std::string_view name = received_names.NameOf(id);
+      if (name != "_bearing" && name != "_msg") got.emplace_back(name);
+    }
+    EXPECT_EQ(got, want);
+    b.ClearRadioQueue();
+    ++channel;
+    x += 80;
+  }
 }
 
 TEST_F(RadioTest, SavedStateKeepsTheFormOfAVariable) {
