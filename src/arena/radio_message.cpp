@@ -206,17 +206,7 @@ bool RadioMessage::FillFlat(const Variable& src) {
       copy_bytes_ += Variable::kChargedBytes;
     });
   }
-  // The copy made each property in turn, each entry of a higher id made
-  // before it moving up by one.
   kept_ = sub_elements_ <= kMostKept && order_.size() == tree_.PropertyCount();
-  if (kept_) {
-    insert_work_.clear();
-    for (std::size_t k = 0; k < order_.size(); ++k) {
-      std::uint64_t after = 0;
-      for (std::size_t j = 0; j < k; ++j) after += order_[j] > order_[k] ? 1 : 0;
-      insert_work_.push_back(NameTable::InsertWork(after));
-    }
-  }
   return true;
 }
 
@@ -239,9 +229,14 @@ bool RadioMessage::Refill(const Variable& src) {
     if (!same) return false;
   }
   // What the copy into an empty tree charges, step by step: the elements'
-  // nodes at once, then each property's.
+  // nodes at once, then each property's, made in src's order, with the
+  // entries of a higher id made before it moving up by one.
   if (count != 0) WorkMeter::ChargeNodes(count);
-  for (std::uint64_t units : insert_work_) WorkMeter::Charge(units);
+  for (std::size_t k = 0; k < order_.size(); ++k) {
+    std::uint64_t after = 0;
+    for (std::size_t j = 0; j < k; ++j) after += order_[j] > order_[k] ? 1 : 0;
+    WorkMeter::Charge(NameTable::InsertWork(after));
+  }
   tree_.AssignScalar(src.Scalar());
   for (std::uint32_t i = 0; i < count; ++i) tree_.Element(i).AssignScalar(src.Element(i).Scalar());
   if (props != nullptr) {

@@ -83,8 +83,6 @@ class RadioMessage {
   // gives the id of each of src's properties in id order): its nodes are
   // kept for the next message of the same shape.
   bool kept_ = false;
-  // The work of creating each property of a fresh copy, in that order.
-  std::vector<std::uint64_t> insert_work_;
   // The walk's pending nodes and the names already met, kept for reuse.
   struct Pending {
     const Variable* node;
