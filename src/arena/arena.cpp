@@ -150,6 +150,9 @@ Robot* Arena::NextRobot(const Robot* robot) { return robot->robot_next_; }
 
 void Arena::ListInOrder() const {
   in_order_.clear();
+  // Room for some more, so that missiles coming and going rarely make the
+  // array grow.
+  if (in_order_.capacity() < static_cast<std::size_t>(object_count_)) in_order_.reserve(object_count_ + 32);
   for (ArenaObject* o = first_; o != nullptr; o = o->next_) in_order_.push_back(o);
   in_order_valid_ = true;
 }
