@@ -30,6 +30,7 @@ void Arena::Clear() {
 // ---- Object list ---------------------------------------------------------
 
 void Arena::LinkFront(ArenaObject* obj) {
+  in_order_valid_ = false;
   obj->prev_ = nullptr;
   obj->next_ = first_;
   if (first_ != nullptr) first_->prev_ = obj; else last_ = obj;
@@ -37,6 +38,7 @@ void Arena::LinkFront(ArenaObject* obj) {
 }
 
 void Arena::LinkBack(ArenaObject* obj) {
+  in_order_valid_ = false;
   obj->next_ = nullptr;
   obj->prev_ = last_;
   if (last_ != nullptr) last_->next_ = obj; else first_ = obj;
@@ -44,6 +46,7 @@ void Arena::LinkBack(ArenaObject* obj) {
 }
 
 void Arena::LinkBefore(ArenaObject* obj, ArenaObject* existing) {
+  in_order_valid_ = false;
   obj->next_ = existing;
   obj->prev_ = existing->prev_;
   if (existing->prev_ != nullptr) existing->prev_->next_ = obj; else first_ = obj;
@@ -131,6 +134,7 @@ void Arena::InsertBefore(ArenaObject* obj, ArenaObject* existing) {
 
 void Arena::Remove(ArenaObject* obj) {
   if (obj == nullptr || !obj->in_list_ || obj->world_ != this) return;
+  in_order_valid_ = false;
   if (cursor_ == obj) cursor_ = obj->next_;
   if (obj->prev_ != nullptr) obj->prev_->next_ = obj->next_; else first_ = obj->next_;
   if (obj->next_ != nullptr) obj->next_->prev_ = obj->prev_; else last_ = obj->prev_;
@@ -143,6 +147,15 @@ void Arena::Remove(ArenaObject* obj) {
 }
 
 Robot* Arena::NextRobot(const Robot* robot) { return robot->robot_next_; }
+
+void Arena::ListInOrder() const {
+  in_order_.clear();
+  // Room for some more, so that missiles coming and going rarely make the
+  // array grow.
+  if (in_order_.capacity() < static_cast<std::size_t>(object_count_)) in_order_.reserve(object_count_ + 32);
+  for (ArenaObject* o = first_; o != nullptr; o = o->next_) in_order_.push_back(o);
+  in_order_valid_ = true;
+}
 
 Robot* Arena::FindLivingRobot(int id) const {
   for (Robot* r = first_robot_; r != nullptr; r = r->robot_next_)

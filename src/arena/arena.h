@@ -15,6 +15,8 @@
 #include "arena/team_table.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace tw {
 
@@ -79,6 +81,14 @@ class Arena {
   void Clear();
 
   ArenaObject* first_object() const { return first_; }
+  // The objects in list order as a plain array, for the passes that visit
+  // them all several times a turn (radar, contact search): the processor
+  // loads the objects side by side instead of one link after another. Made
+  // again after the list changed; valid until the next change.
+  std::span<ArenaObject* const> ObjectsInOrder() const {
+    if (!in_order_valid_) ListInOrder();
+    return in_order_;
+  }
   ArenaObject* last_object() const { return last_; }
   int object_count() const { return object_count_; }
   Robot* first_robot() const { return first_robot_; }
@@ -106,6 +116,7 @@ class Arena {
   void LinkRobotBack(Robot* robot);
   void LinkRobotBefore(Robot* robot, Robot* existing);
   void UnlinkRobot(Robot* robot);
+  void ListInOrder() const;
 
   double width_;
   double height_;
@@ -119,6 +130,8 @@ class Arena {
   Robot* last_robot_ = nullptr;
   int robot_count_ = 0;
   ArenaObject* cursor_ = nullptr;
+  mutable std::vector<ArenaObject*> in_order_;
+  mutable bool in_order_valid_ = false;
   GameHost* host_ = nullptr;
   TeamTable teams_;
 };

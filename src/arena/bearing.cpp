@@ -3,6 +3,8 @@
 #include "arena/arena_object.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 namespace tw {
@@ -43,6 +45,18 @@ constexpr double kUpperTan[] = {
     1.0176073929721252,
 };
 
+// kUpperTan of each 64th's start degree, so that the comparison's tangent
+// is one load away from the 64th.
+constexpr std::array<double, std::size(kStartDegree)> kSliceUpperTan = [] {
+  std::array<double, std::size(kStartDegree)> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = kUpperTan[kStartDegree[i]];
+  return t;
+}();
+
+// Beyond this the product 64 lo below could overflow; such coordinates
+// take the library's way.
+constexpr double kLargestQuick = 1e300;
+
 // The angle of (x, y) from the x axis in whole degrees, exactly as
 // rint(atan2(y, x) in degrees) gives it. Radio and radar take bearings many
 // times a turn, and the library's atan2 costs several times a table: the
@@ -54,11 +68,14 @@ constexpr double kUpperTan[] = {
 int WholeDegrees(double y, double x) {
   const double ax = std::fabs(x);
   const double ay = std::fabs(y);
-  if (ax > 0 && ay > 0 && ax < HUGE_VAL && ay < HUGE_VAL) {
+  if (ax > 0 && ay > 0 && ax < kLargestQuick && ay < kLargestQuick) {
     const double lo = std::min(ax, ay);
     const double hi = std::max(ax, ay);
-    int degree = kStartDegree[static_cast<int>(lo / hi * 64)];
-    const double gap = lo - hi * kUpperTan[degree];
+    // 64 lo / hi is exactly 64 times lo / hi (a power of two scales without
+    // rounding), with the multiplication out of the division's way.
+    const int slice = static_cast<int>(lo * 64 / hi);
+    int degree = kStartDegree[slice];
+    const double gap = lo - hi * kSliceUpperTan[slice];
     if (std::fabs(gap) > 1e-9 * hi) {
       if (gap > 0) ++degree;
       // The octant's angle to the whole circle: nearest whole degrees

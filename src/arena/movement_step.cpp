@@ -44,7 +44,7 @@ void InsertContact(ContactList& list, ArenaObject* object, double distance) {
 
 void FindContacts(const Arena& arena, ArenaObject& mover, const Box& swept, int travel_heading) {
   ContactList& list = mover.contacts();
-  for (ArenaObject* o = arena.first_object(); o != nullptr; o = o->next_in_list()) {
+  for (ArenaObject* o : arena.ObjectsInOrder()) {
     if (o == &mover || !Overlaps(o->box(), swept)) continue;
     if (auto d = ContactDistance(mover, *o, travel_heading)) InsertContact(list, o, *d);
   }

@@ -13,6 +13,11 @@
 // count of holders is therefore plain. A message let go by its last holder
 // goes back to a per-thread list for reuse, with its dictionary, so that a
 // robot that transmits every turn stops calling the allocator.
+//
+// A small message one level deep (a record or array of single values) also
+// keeps its nodes when let go, holding Number 0, so that a robot sending the
+// same shape turn after turn only writes the new values into them. The
+// running statement is charged exactly the work of a fresh copy all the same.
 
 #include <cstdint>
 #include <span>
@@ -46,15 +51,26 @@ class RadioMessage {
   // which copying the sender's variable meets them first.
   std::span<const NameId> NameOrder() const { return order_; }
   std::string_view NameOf(NameId id) const { return names_.NameOf(id); }
+  // Changes whenever NameOrder may name other names; no two fills that
+  // could differ in names share it. A receiver whose dictionary took in the
+  // names of one serial need not look them up again.
+  std::uint64_t NamesSerial() const { return names_serial_; }
 
  private:
   friend struct RadioMessageList;
   RadioMessage() = default;
   ~RadioMessage() = default;
   void Fill(const Variable& src);
+  // Fill by a fresh copy of src.
+  void Copy(const Variable& src);
   // Fill's names and charge for a tree one level deep; false (nothing
   // done) for a deeper one.
   bool FillFlat(const Variable& src);
+  // Writes src's values into the kept nodes when src has their shape and
+  // names, charging the work of a fresh copy; false (nothing done) otherwise.
+  bool Refill(const Variable& src);
+  // Lets go of the values, keeping the nodes of a kept shape.
+  void Empty() noexcept;
 
   NameDictionary names_;
   Variable tree_{&names_};
@@ -62,6 +78,11 @@ class RadioMessage {
   std::uint32_t sub_elements_ = 0;
   std::uint64_t copy_bytes_ = 0;
   std::uint32_t holders_ = 0;
+  std::uint64_t names_serial_ = 0;
+  // The tree is one level deep and small, every property named (order_
+  // gives the id of each of src's properties in id order): its nodes are
+  // kept for the next message of the same shape.
+  bool kept_ = false;
   // The walk's pending nodes and the names already met, kept for reuse.
   struct Pending {
     const Variable* node;

@@ -34,6 +34,11 @@ RadioQueue::~RadioQueue() {
   for (Entry& e : entries_) Drop(e);
 }
 
+// An entry with both parts: the element node, its property table and the
+// parts' nodes, without the message's tree.
+constexpr std::uint64_t kFullEntryBytes = Variable::kChargedBytes + NameTable::kChargedBytes + 2 * Variable::kChargedBytes;
+constexpr std::uint32_t kFullEntrySubElements = 3;
+
 std::uint64_t RadioQueue::Bytes(const Entry& e) {
   // The element node, its property table, and each part's node and tree.
   std::uint64_t bytes = Variable::kChargedBytes;
@@ -79,27 +84,23 @@ bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const 
   // Entries before n that do not exist yet are plain Number 0 elements.
   const std::uint32_t fillers = n > size ? n - size : 0;
 
-  Entry fresh;
-  fresh.channel.SetNumber(channel);
-  fresh.bearing.present = true;
-  fresh.bearing.value.SetNumber(bearing);
-  fresh.msg.present = true;
-  if (tree != nullptr) fresh.msg.tree = tree;
-  else fresh.msg.value.AssignPayload(value);
-  fresh.charged = Bytes(fresh);
-  fresh.sub_elements = SubElements(fresh);
+  // The new entry has both parts.
+  const std::uint64_t charged = kFullEntryBytes + (tree != nullptr ? tree->CopyBytes() : 0);
+  const std::uint32_t entry_sub_elements = kFullEntrySubElements + (tree != nullptr ? tree->SubElements() : 0);
   const std::uint32_t replaced = n < size ? entries_[n].sub_elements : 0;
-  const std::uint32_t added = fillers + fresh.sub_elements;
+  const std::uint32_t added = fillers + entry_sub_elements;
   if (sub_elements_ - replaced + added > kMaxSubElements) return false;
-  const std::uint64_t bytes = fresh.charged + std::uint64_t{fillers} * Variable::kChargedBytes;
+  const std::uint64_t bytes = charged + std::uint64_t{fillers} * Variable::kChargedBytes;
   if (budget != nullptr && !budget->Fits(bytes)) return false;
   try {
     // The sender's statement pays for the entries made.
     WorkMeter::ChargeNodes(fillers + 1);
-    if (tree != nullptr) {
-      // The receiver's property names take in the message's, as a copy of
-      // the message would add them.
+    // The receiver's property names take in the message's, as a copy of
+    // the message would add them. Names once added stay, so a message
+    // whose names came before adds none.
+    if (tree != nullptr && tree->NamesSerial() != names_known_) {
       for (NameId id : tree->NameOrder()) property_names_->FindOrAdd(tree->NameOf(id));
+      names_known_ = tree->NamesSerial();
     }
   } catch (const ScriptError&) {
     return false;
@@ -113,14 +114,24 @@ bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const 
     filler.charged = Variable::kChargedBytes;
     filler.sub_elements = 1;
   }
-  fresh.budget = budget;
-  if (tree != nullptr) tree->Retain();
+  if (tree != nullptr) tree->Retain();  // before an entry holding it may be dropped
+  Entry* e;
   if (n < size) {
-    Drop(entries_[n]);
-    entries_[n] = std::move(fresh);
+    e = &entries_[n];
+    Drop(*e);
+    *e = Entry();
   } else {
-    entries_.push_back(std::move(fresh));
+    e = &entries_.emplace_back();
   }
+  e->channel.SetNumber(channel);
+  e->bearing.present = true;
+  e->bearing.value.SetNumber(bearing);
+  e->msg.present = true;
+  if (tree != nullptr) e->msg.tree = tree;
+  else e->msg.value.AssignPayload(value);
+  e->budget = budget;
+  e->charged = charged;
+  e->sub_elements = entry_sub_elements;
   sub_elements_ = sub_elements_ - replaced + added;
   capacity_ = std::max(capacity_, Size());
   queued_.SetNumber(n + 1);
@@ -128,7 +139,22 @@ bool RadioQueue::Receive(int channel, double bearing, RadioMessage* tree, const 
 }
 
 void RadioQueue::Clear() {
-  for (Entry& e : entries_) Drop(e);
+  // Entries are usually all charged to one budget: it gets their total back
+  // at once.
+  MemoryBudget* budget = nullptr;
+  std::uint64_t charged = 0;
+  for (Entry& e : entries_) {
+    if (e.budget != budget) {
+      if (budget != nullptr) budget->Release(charged);
+      budget = e.budget;
+      charged = 0;
+    }
+    charged += e.charged;
+    e.budget = nullptr;
+    if (e.bearing.tree != nullptr) e.bearing.tree->Release();
+    if (e.msg.tree != nullptr) e.msg.tree->Release();
+  }
+  if (budget != nullptr) budget->Release(charged);
   entries_.clear();
   queued_.SetNumber(0);
   sub_elements_ = 0;
@@ -211,6 +237,7 @@ void RadioQueue::Read(BinaryReader& in) {
   // Memory that exists already: taken whether or not it fits.
   if (budget != nullptr) budget->Take(bytes);
   entries_ = std::move(fresh);
+  names_known_ = 0;
   queued_ = std::move(queued);
   capacity_ = capacity;
   sub_elements_ = sub_elements;

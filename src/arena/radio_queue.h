@@ -101,6 +101,9 @@ class RadioQueue final : public SysVarObject {
   std::uint32_t capacity_ = 0;  // the most entries it ever held, as a variable's capacity
   std::uint32_t sub_elements_ = 0;
   std::vector<Entry> entries_;
+  // The names serial of the last message whose names property_names_ took
+  // in (RadioMessage::NamesSerial); 0 for none.
+  std::uint64_t names_known_ = 0;
 };
 
 }  // namespace tw

@@ -29,7 +29,7 @@ ArenaObject* Robot::Scan() {
   ArenaObject* best = nullptr;
   double best_distance = range;
   Point best_entry;
-  for (ArenaObject* o = arena.first_object(); o != nullptr; o = o->next_in_list()) {
+  for (ArenaObject* o : arena.ObjectsInOrder()) {
     if (o == this || o->kind() == ObjectKind::Missile || !Overlaps(o->box(), beam)) continue;
     Point entry;
     if (auto t = RayEntry(o->box(), p, a, &entry); t && LessEq(*t, best_distance)) {

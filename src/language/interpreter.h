@@ -84,8 +84,23 @@ class Interpreter final : public EvalContext {
 
   // Pushes a frame for the first registration more urgent than the top frame
   // whose condition is true; returns whether it did. Checked at every
-  // instruction boundary: a program with no registration pays nothing more.
-  bool CheckEvents() { return sorted_.size() != 0 && CheckRegistrations(); }
+  // instruction boundary: a program with no registration pays nothing more,
+  // and while the listed candidates stand and each waits for an event whose
+  // variable is 0, the check is a few loads.
+  bool CheckEvents() {
+    if (sorted_.size() == 0) return false;
+    if (candidatesValid_ && (depth_ != 0 ? frames_[depth_ - 1].priority : kEmptyStackPriority) == candidatesPriority_) {
+      bool quiet = true;
+      for (const Candidate& c : candidates_) {
+        if (c.state == nullptr || *c.state != 0) {
+          quiet = false;
+          break;
+        }
+      }
+      if (quiet) return false;
+    }
+    return CheckRegistrations();
+  }
   // The registrations are about to change (an event command, a finished or
   // started handler, a new game): the list of those that may preempt is
   // made again at the next check.

@@ -81,13 +81,10 @@ int NameTable::Find(std::string_view name) const {
 
 Variable& NameTable::Insert(NameId id) {
   const std::ptrdiff_t at = Lower(id) - entries_.cbegin();
-  // A new property: its node, and the entries after it moving up by one
-  // (the sorted names likewise). The global table only grows by the names
+  // A new property is paid for; the global table only grows by the names
   // and literals of the program text, once each.
   if (counter_ != nullptr) {
-    WorkMeter::Charge(WorkMeter::kUnitsPerNode +
-                      static_cast<std::uint64_t>(static_cast<std::ptrdiff_t>(entries_.size()) - at) *
-                          (sizeof(Entry) + sizeof(NameId)));
+    WorkMeter::Charge(InsertWork(static_cast<std::uint64_t>(static_cast<std::ptrdiff_t>(entries_.size()) - at)));
   }
   std::unique_ptr<Variable> var;
   if (counter_ == nullptr) {

@@ -18,6 +18,7 @@
 #include "language/name_dictionary.h"
 #include "language/node_pool.h"
 #include "language/variable.h"
+#include "language/work_meter.h"
 
 namespace tw {
 
@@ -36,6 +37,12 @@ class NameTable {
   static void operator delete(void* p, std::size_t size) noexcept;
   // What a table is charged beside its entries.
   static constexpr std::uint64_t kChargedBytes = 192;
+  // The work of creating a property entry with `after` entries of higher id
+  // already in its table: its node, and those entries moving up by one (the
+  // sorted names likewise).
+  static constexpr std::uint64_t InsertWork(std::uint64_t after) {
+    return WorkMeter::kUnitsPerNode + after * (sizeof(Entry) + sizeof(NameId));
+  }
   NameTable& operator=(const NameTable&) = delete;
 
   // The id of a present entry, or -1.

@@ -184,6 +184,11 @@ TEST(Bearing, AgreesWithTheLibrarysRounding) {
   std::uniform_real_distribution<double> offset(-500.0, 500.0);
   for (int i = 0; i < 200000; ++i)
     points.push_back(Point{observer.x() + offset(random), observer.y() + offset(random)});
+  // The starts of the 64ths of the first octant's slope, on and beside them.
+  for (int k = 0; k <= 64; ++k)
+    for (double r : {1e-3, 1.0, 3e7})
+      for (double nudge : {0.0, 1e-12, -1e-12})
+        points.push_back(Point{observer.x() + 64 * r, observer.y() - (k + nudge) * r});
   for (double d : {0.0, -0.0, 1e-300, -1e-300, 5.0, -5.0})
     for (double e : {0.0, -0.0, 1e-300, 5.0, -5.0}) points.push_back(Point{observer.x() + d, observer.y() + e});
   int mismatches = 0;

@@ -48,6 +48,8 @@ TEST_F(RadarTest, ConsecutiveCountsResetByAnotherResult) {
   EXPECT_EQ(s.Scan(), &mine);
   EXPECT_EQ(s.events().dtc_cookie, 0);
   EXPECT_EQ(s.events().dtc_mine, 1);
+  arena.Remove(&mine);
+  EXPECT_EQ(s.Scan(), &cookie) << "a removed object is no longer seen";
 }
 
 TEST_F(RadarTest, WallCountedOnlyWithinRange) {
@@ -92,6 +94,8 @@ TEST_F(RadarTest, NearestObjectWinsAndTiesGoToTheLaterInList) {
   Pickup& second = AddPickup(Pickup::kCookie, 204, 250);
   EXPECT_EQ(s.Scan(), &second);
   EXPECT_NE(s.Scan(), &first);
+  arena.AddBack(&first);
+  EXPECT_EQ(s.Scan(), &first) << "linked again at the back, it is the later one";
 }
 
 struct PingCase {

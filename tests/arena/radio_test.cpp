@@ -11,6 +11,7 @@
 #include "language/memory_budget.h"
 #include "language/c_runtime.h"
 #include "language/name_table.h"
+#include "language/work_meter.h"
 #include "match_fixture.h"
 
 namespace tw {
@@ -255,6 +256,80 @@ TEST_F(RadioTest, EveryShapeIsChargedAndNamedAsACopy) {
     ++channel;
     x += 80;
   }
+}
+
+// A message of the shape its message object held last is written into the
+// nodes that object kept. It must still cost the sending statement exactly
+// what a fresh copy costs (a property made out of id order moves the ones
+// after it), carry only its own values, and hold no string once let go.
+TEST_F(RadioTest, AMessageOfAShapeSentBeforeCostsAndCarriesWhatAFreshCopyDoes) {
+  Robot& a = Listener(100, 0, 1);
+  Robot& b = Listener(200, 0, 1);
+  NameDictionary received_names;
+  b.set_property_names(&received_names);
+  NameDictionary forward;
+  forward.FindOrAdd("x");
+  forward.FindOrAdd("y");
+  NameDictionary backward;
+  backward.FindOrAdd("y");
+  backward.FindOrAdd("x");
+  auto record = [](NameDictionary& names, Value x, double y) {
+    Variable m(&names);
+    m.CreateProperty("x").AssignScalar(x);
+    m.CreateProperty("y").SetNumber(y);
+    return m;
+  };
+  // The work of the send, and what the receiver got; the receiver then lets
+  // go, so the next send takes the same message object.
+  auto send = [&](const Variable& message, double& x, double& y) {
+    WorkMeter meter;
+    meter.Start(std::uint64_t{1} << 40);
+    {
+      WorkMeter::Use use(&meter);
+      a.RadioSend(1, &message, message.Scalar());
+    }
+    const SysNode msg = Part(b, 0, "_msg");
+    SysNode part;
+    x = SysProperty(msg, "x", part) ? part.Scalar().AsNumber() : -1;
+    y = SysProperty(msg, "y", part) ? part.Scalar().AsNumber() : -1;
+    b.ClearRadioQueue();
+    return meter.Spent();
+  };
+
+  const struct {
+    NameDictionary* names;
+    double x, y;
+  } sends[] = {{&forward, 1, 2}, {&backward, 3, 4}, {&backward, 5, 6}, {&forward, 7, 8}, {&forward, 9, 10}};
+  std::vector<std::uint64_t> work;
+  for (const auto& s : sends) {
+    const Variable message = record(*s.names, Value::Number(s.x), s.y);
+    double x = 0, y = 0;
+    work.push_back(send(message, x, y));
+    EXPECT_EQ(x, s.x);
+    EXPECT_EQ(y, s.y);
+  }
+  EXPECT_NE(work[1], work[0]) << "one of the two copies makes its properties out of the message's own id order";
+  EXPECT_EQ(work[2], work[1]);
+  EXPECT_EQ(work[3], work[0]);
+  EXPECT_EQ(work[4], work[0]);
+  EXPECT_GE(received_names.Find("x"), 0);
+  EXPECT_GE(received_names.Find("y"), 0);
+
+  // A string in a kept shape goes back to its sender's budget once every
+  // receiver has let go.
+  MemoryBudget& budget = a.interpreter().Memory();
+  const std::uint64_t before = budget.Used();
+  {
+    Value far;
+    {
+      MemoryBudget::Use use(&budget);
+      far = Value::String("far away");
+    }
+    const Variable message = record(forward, far, 0);
+    double x = 0, y = 0;
+    send(message, x, y);
+  }
+  EXPECT_EQ(budget.Used(), before);
 }
 
 TEST_F(RadioTest, SavedStateKeepsTheFormOfAVariable) {
