@@ -2,6 +2,7 @@
 // waits, assignment) and the dispatch of every instruction to its command.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +115,7 @@ enum QuickKind : std::uint8_t {
   // The same for a form of several operators (`steps`).
   kQuickConditionSteps,
   kQuickSetSteps,  // target := the steps' number
+  kQuickConditionOperand,  // a condition on `left` alone
 };
 
 namespace {
@@ -131,31 +133,97 @@ Resolved ResolveVar(const FastVar* var, const NameTable& table, QuickSlot::Opera
   return Resolved::Yes;
 }
 
-// The same for a plain operand.
+// The array and the subscript of an element operand (`a[i]`, `p[i].x`):
+// the array a global that is no literal, the subscript any global.
+Resolved ResolveElement(const FastVar* array, const FastVar* subscript, std::int32_t property,
+                        const NameTable& table, QuickSlot::Operand& out) {
+  if (array == nullptr || subscript == nullptr) return Resolved::NotPlain;
+  const Variable* a = table.TryGet(array->id);
+  const Variable* i = table.TryGet(subscript->id);
+  if (a == nullptr || i == nullptr) return Resolved::Missing;
+  if (a->IsLiteral()) return Resolved::NotPlain;
+  out = {};
+  out.var = a;
+  out.subscript = i;
+  out.property = property;
+  return Resolved::Yes;
+}
+
+// The same for a simple operand.
 Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
-  if (o.kind != FastOperand::Var && o.kind != FastOperand::Constant) return Resolved::NotPlain;
-  return ResolveVar(o.var, table, out);
+  switch (o.kind) {
+    case FastOperand::Var:
+    case FastOperand::Constant: return ResolveVar(o.var, table, out);
+    case FastOperand::Element: return ResolveElement(o.var, o.subscript, -1, table, out);
+    case FastOperand::ElementProperty: return ResolveElement(o.var, o.subscript, o.property, table, out);
+  }
+  return Resolved::NotPlain;
+}
+
+// Whether steps[at] and the step after it read one element by a variable
+// subscript (`a[i]`, `p[i].x`); `property` is then the property's NameId or -1.
+bool IsElementPair(const FastForm& form, std::size_t at, std::int32_t& property) {
+  if (at + 1 >= form.steps.size() || form.steps[at].op != FastOp::Load) return false;
+  const FastStep& e = form.steps[at + 1];
+  if (e.op != FastOp::LoadElement || e.subscripts != 1 || form.accesses[e.access] != kFastSubscript) return false;
+  if (e.accessors == 1) {
+    property = -1;
+    return true;
+  }
+  if (e.accessors != 2) return false;
+  property = form.accesses[e.access + 1u];
+  return property != kFastSubscript;
 }
 
 // The steps of a general form whose operands are all plain variables and
 // literals, when they fit.
+// An element read by a variable subscript (`a[i]`, `p[i].x`) is one step,
+// and the right operand of a binary operator right after it.
 Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q) {
-  if (form.steps.size() > static_cast<std::size_t>(QuickSlot::kMaxSteps)) return Resolved::NotPlain;
   Resolved result = Resolved::Yes;
   q.step_count = 0;
-  for (const FastStep& s : form.steps) {
+  for (std::size_t i = 0; i < form.steps.size(); ++i) {
+    if (q.step_count == QuickSlot::kMaxSteps) return Resolved::NotPlain;
+    const FastStep& s = form.steps[i];
     QuickSlot::Step& out = q.steps[q.step_count++];
     out = {};
     out.op = static_cast<std::uint8_t>(s.op);
     out.fused = s.fused;
     out.plus_zero = s.plus_zero;
-    if (s.op == FastOp::LoadElement) return Resolved::NotPlain;
-    if (s.op != FastOp::Load && !s.fused) continue;
-    const Resolved r = ResolveVar(s.var, table, out.operand);
+    std::int32_t property = -1;
+    Resolved r = Resolved::Yes;
+    if (IsElementPair(form, i, property)) {
+      const FastStep& element = form.steps[++i];
+      r = ResolveElement(element.var, s.var, property, table, out.operand);
+      out.op = static_cast<std::uint8_t>(FastOp::Load);
+      const bool binary = i + 1 < form.steps.size() && form.steps[i + 1].op >= FastOp::Add &&
+                          form.steps[i + 1].op <= FastOp::Or && !form.steps[i + 1].fused;
+      if (binary) {
+        // Folded into the operator after it, as a fused variable is.
+        const FastStep& op = form.steps[++i];
+        out.op = static_cast<std::uint8_t>(op.op);
+        out.fused = true;
+        out.plus_zero = op.plus_zero;
+      }
+    } else if (s.op == FastOp::LoadElement) {
+      return Resolved::NotPlain;
+    } else if (s.op == FastOp::Load || s.fused) {
+      r = ResolveVar(s.var, table, out.operand);
+    } else {
+      continue;
+    }
     if (r == Resolved::NotPlain) return r;
     if (r == Resolved::Missing) result = r;
   }
   return result;
+}
+
+// The variable an operand with a variable names, when the general
+// evaluation would read it without a report.
+[[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
+  auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
+  if (o.subscript == nullptr) return v;
+  return NumericEvaluation::ElementPath(v, static_cast<const Variable*>(o.subscript), o.property);
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -163,19 +231,9 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     out = o.constant;
     return true;
   }
-  const Value& scalar = static_cast<const Variable*>(o.var)->Scalar();
-  if (!scalar.IsNumber()) return false;
-  out = scalar.AsNumber();
-  return true;
-}
-
-[[gnu::always_inline]] inline bool QuickBinary(const QuickSlot& q, double& out) {
-  double a, b;
-  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) ||
-      !NumericEvaluation::ApplyOperator(static_cast<FastOp>(q.op), a, b, out)) {
-    return false;
-  }
-  if (q.plus_zero) out += 0.0;
+  const Variable* v = OperandVariable(o);
+  if (v == nullptr || !v->Scalar().IsNumber()) return false;
+  out = v->Scalar().AsNumber();
   return true;
 }
 
@@ -206,6 +264,125 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   return true;
 }
 
+// The number a register form's target is set to, when the general path
+// would find the target without growing or creating anything.
+[[gnu::always_inline]] inline bool SetTarget(const QuickSlot& q, double number) {
+  Variable* target = OperandVariable(q.target);
+  if (target == nullptr) return false;
+  target->SetNumber(number);
+  return true;
+}
+
+// How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
+// or a register form; a one-operator form adds its operator to its base,
+// so that each operator's computation is its own.
+enum RegisterForm : std::uint8_t {
+  kFormNone,
+  kFormJump,
+  kFormNothing,
+  kFormConditionOperand,
+  kFormConditionSteps,
+  kFormSetOperand,
+  kFormSetSteps,
+  kFormConditionBinary = 32,  // + the FastOp
+  kFormSetBinary = 64,        // + the FastOp
+};
+static_assert(static_cast<int>(FastOp::Or) < 32, "an operator fits between two bases");
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
+  double a, b;
+  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !NumericEvaluation::ApplyOperator(Op, a, b, out)) {
+    return false;
+  }
+  if (q.plus_zero) out += 0.0;
+  return true;
+}
+
+// A condition found false jumps.
+[[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, std::int32_t& next) {
+  if (!(std::fabs(number) > Eps) && ins.jump >= 0) next = ins.jump - 1;
+  return true;
+}
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
+  double number;
+  return BinaryOf<Op>(ins.quick, number) && Condition(ins, number, next);
+}
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool SetBinary(const QuickSlot& q) {
+  double number;
+  return BinaryOf<Op>(q, number) && SetTarget(q, number);
+}
+
+// The form's code of a decoded statement.
+std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
+  switch (kind) {
+    case kQuickJump: return kFormJump;
+    case kQuickNothing: return kFormNothing;
+    case kQuickConditionOperand: return kFormConditionOperand;
+    case kQuickConditionSteps: return kFormConditionSteps;
+    case kQuickSetOperand: return kFormSetOperand;
+    case kQuickSetSteps: return kFormSetSteps;
+    case kQuickConditionBinary: return static_cast<std::uint8_t>(kFormConditionBinary + op);
+    case kQuickSetBinary: return static_cast<std::uint8_t>(kFormSetBinary + op);
+    default: return kFormNone;
+  }
+}
+
+// A jump, a statement that does nothing, or a statement of the register
+// forms on plain numbers: sets `next` to the index of the instruction before
+// the one to run next (a jump's, a condition's found false); false, having
+// done nothing, where the general path has to decide.
+[[gnu::always_inline]] inline bool RunRegisterForm(const Instruction& ins, std::int32_t& next) {
+  const QuickSlot& q = ins.quick;
+  double number;
+  constexpr int kCondition = kFormConditionBinary;
+  constexpr int kSet = kFormSetBinary;
+  using enum FastOp;
+  switch (q.form) {
+    case kFormJump:
+      if (ins.jump >= 0) next = ins.jump - 1;
+      return true;
+    case kFormNothing: return true;
+    case kFormConditionOperand: return ReadOperand(q.left, number) && Condition(ins, number, next);
+    case kFormConditionSteps: return QuickSteps(q, number) && Condition(ins, number, next);
+    case kFormSetOperand: return ReadOperand(q.left, number) && SetTarget(q, number);
+    case kFormSetSteps: return QuickSteps(q, number) && SetTarget(q, number);
+    case kCondition + int(Add): return ConditionBinary<Add>(ins, next);
+    case kCondition + int(Subtract): return ConditionBinary<Subtract>(ins, next);
+    case kCondition + int(Multiply): return ConditionBinary<Multiply>(ins, next);
+    case kCondition + int(Divide): return ConditionBinary<Divide>(ins, next);
+    case kCondition + int(Remainder): return ConditionBinary<Remainder>(ins, next);
+    case kCondition + int(AbsRemainder): return ConditionBinary<AbsRemainder>(ins, next);
+    case kCondition + int(Less): return ConditionBinary<Less>(ins, next);
+    case kCondition + int(Greater): return ConditionBinary<Greater>(ins, next);
+    case kCondition + int(LessEqual): return ConditionBinary<LessEqual>(ins, next);
+    case kCondition + int(GreaterEqual): return ConditionBinary<GreaterEqual>(ins, next);
+    case kCondition + int(Equal): return ConditionBinary<Equal>(ins, next);
+    case kCondition + int(NotEqual): return ConditionBinary<NotEqual>(ins, next);
+    case kCondition + int(And): return ConditionBinary<And>(ins, next);
+    case kCondition + int(Or): return ConditionBinary<Or>(ins, next);
+    case kSet + int(Add): return SetBinary<Add>(q);
+    case kSet + int(Subtract): return SetBinary<Subtract>(q);
+    case kSet + int(Multiply): return SetBinary<Multiply>(q);
+    case kSet + int(Divide): return SetBinary<Divide>(q);
+    case kSet + int(Remainder): return SetBinary<Remainder>(q);
+    case kSet + int(AbsRemainder): return SetBinary<AbsRemainder>(q);
+    case kSet + int(Less): return SetBinary<Less>(q);
+    case kSet + int(Greater): return SetBinary<Greater>(q);
+    case kSet + int(LessEqual): return SetBinary<LessEqual>(q);
+    case kSet + int(GreaterEqual): return SetBinary<GreaterEqual>(q);
+    case kSet + int(Equal): return SetBinary<Equal>(q);
+    case kSet + int(NotEqual): return SetBinary<NotEqual>(q);
+    case kSet + int(And): return SetBinary<And>(q);
+    case kSet + int(Or): return SetBinary<Or>(q);
+    default: return false;
+  }
+}
+
 }  // namespace
 
 // The register forms of a decoded statement, when its variables exist. A
@@ -228,6 +405,11 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   if (q.kind == kQuickCondition) {
     const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
     q.bound = arg.stack_bound;
+    if (arg.fast.shape == FastShape::Operand) {
+      const Resolved operand = ResolveOperand(arg.fast.left, table, q.left);
+      q.retry = operand == Resolved::Missing;
+      if (operand == Resolved::Yes) q.kind = kQuickConditionOperand;
+    }
     if (arg.fast.shape == FastShape::Binary && binary(arg.fast)) q.kind = kQuickConditionBinary;
     if (arg.fast.shape == FastShape::General) {
       const Resolved steps = ResolveSteps(arg.fast, table, q);
@@ -240,13 +422,13 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
   const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
   q.bound = std::max(to.stack_bound + 1, from.stack_bound);
-  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load) return;
-  const Variable* target = table.TryGet(to.fast.steps[0].var->id);
-  if (target == nullptr) {
-    q.retry = true;
-    return;
-  }
-  if (target->IsLiteral()) return;
+  // The target: a global, or an element of one by a variable subscript
+  // (with a property), never a literal.
+  if (!to.fast.target || !to.fast.simple_target) return;
+  const Resolved target = ResolveOperand(to.fast.left, table, q.target);
+  if (target == Resolved::Missing) q.retry = true;
+  if (target != Resolved::Yes || q.target.var == nullptr) return;
+  if (q.target.subscript == nullptr && static_cast<const Variable*>(q.target.var)->IsLiteral()) return;
   if (from.fast.shape == FastShape::Operand) {
     const Resolved value = ResolveOperand(from.fast.left, table, q.left);
     q.retry = value == Resolved::Missing;
@@ -261,7 +443,6 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     if (!binary(from.fast)) return;
     q.kind = kQuickSetBinary;
   }
-  q.target = const_cast<Variable*>(target);
 }
 
 void Interpreter::Decode(Instruction& ins) {
@@ -269,6 +450,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.kind = kQuickNone;
   q.first = q.second = nullptr;
   q.retry = false;
+  q.bound = 0;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -305,6 +487,13 @@ void Interpreter::Decode(Instruction& ins) {
   DecodeOperands(ins);
   // Read last: making a cache above may have moved the epoch on.
   q.epoch = ArgumentCacheEpoch();
+  // The loop of register forms runs it while nothing is reserved on the
+  // stack and the caches and globals stand as they are now.
+  q.form = RegisterFormOf(q.kind, q.op);
+  q.generation = 0;
+  if (q.form != kFormNone && q.bound < kEvalStackSize) {
+    q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
+  }
 }
 
 namespace {
@@ -327,32 +516,10 @@ namespace {
     if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] {
       Decode(ins);
     } else if (reserved + q.bound < kEvalStackSize) {
-      double number;
-      switch (q.kind) {
-        case kQuickConditionBinary:
-          if (!QuickBinary(q, number)) return false;
-          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
-          return true;
-        case kQuickSetOperand:
-          if (!ReadOperand(q.left, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-        case kQuickConditionSteps:
-          if (!QuickSteps(q, number)) return false;
-          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
-          return true;
-        case kQuickSetSteps:
-          if (!QuickSteps(q, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-        default:
-          if (!QuickBinary(q, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-      }
+      return RunRegisterForm(ins, frame.index);
     }
   }
-  if (q.retry) q.epoch = 0;  // decode again after this run
+  if (q.retry) q.epoch = q.generation = 0;  // decode again after this run
   switch (q.kind) {
     case kQuickCondition: {
       double condition;
@@ -392,6 +559,46 @@ namespace {
 
 // ---- running ---------------------------------------------------------------
 
+// A global, atomic so that no two generations are ever the same.
+namespace {
+std::atomic<std::uint64_t> next_generation{1};
+}  // namespace
+
+std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t stamp) {
+  if (epoch != tightEpoch_ || stamp != tightStamp_) {
+    tightEpoch_ = epoch;
+    tightStamp_ = stamp;
+    tightGeneration_ = next_generation.fetch_add(1, std::memory_order_relaxed);
+  }
+  return tightGeneration_;
+}
+
+bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max, bool events) {
+  const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
+  std::int32_t index = frame.index;
+  std::uint64_t executed = executed_;
+  for (;;) {
+    std::int32_t next = index + 1;
+    if (next >= count || executed >= max) break;
+    Instruction& ins = code[next];
+    if (ins.quick.generation != generation || !RunRegisterForm(ins, next)) break;
+    index = next;
+    current_ = &ins;
+    ++executed;
+    if (events) {
+      frame.index = index;
+      work_.NextInstructions(executed - executed_);
+      executed_ = executed;
+      // A handler's frame may have been pushed: `frame` is not used again.
+      if (CheckRegistrations()) return true;
+    }
+  }
+  frame.index = index;
+  work_.NextInstructions(executed - executed_);
+  executed_ = executed;
+  return false;
+}
+
 Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   std::size_t fi = 0;
   Frame* frame = nullptr;
@@ -421,6 +628,16 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   bool quick = false;
   std::uint64_t max = 0;
   for (;;) {
+    // After a quick statement that spent nothing, the statements of the
+    // register forms that follow run in a loop of their own: they change
+    // nothing but numbers in variables (no cache, global, setting,
+    // registration or frame), so what the loop below checks once for every
+    // statement is checked here once for all of them. Each still counts as
+    // one instruction and checks the events, exactly as below.
+    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0 &&
+        RunTight(*frame, code, count, max, check != EventCheck::Never && sorted_.size() != 0)) {
+      return RunStop::Preempted;
+    }
     // frames_ grows only while an instruction runs on the general path or
     // a frame is pushed: `frame` is taken afresh then.
     if (++frame->index >= count) {
