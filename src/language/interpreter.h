@@ -222,9 +222,10 @@ class Interpreter final : public EvalContext {
   // checked once for all of them here, where each still counts as one
   // instruction and the events are checked after each exactly as in RunTop.
   // Runs from the instruction after the frame's current one until one needs
-  // RunTop; true when an event preempted the frame.
-  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max,
-                                  bool events);
+  // RunTop; true when an event preempted the frame (only when `kEvents`:
+  // the run checks the events, and registrations are there to check).
+  template <bool kEvents>
+  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max);
   // The generation of the register forms decoded while the evaluator's
   // cache epoch and the globals' stamp show these values: a new one, never
   // handed out before in the process, whenever either moved on.

@@ -237,27 +237,50 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   return true;
 }
 
+// A binary operator step: its right operand on the stack or, fused, read
+// from its operand.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool BinaryStep(const QuickSlot::Step& s, double*& top) {
+  double b;
+  if (!s.fused) b = *--top;
+  else if (!ReadOperand(s.operand, b)) return false;
+  if (!NumericEvaluation::ApplyOperator(Op, top[-1], b, top[-1])) return false;
+  if (s.plus_zero) top[-1] += 0.0;
+  return true;
+}
+
 [[gnu::always_inline]] inline bool QuickSteps(const QuickSlot& q, double& out) {
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
+  using enum FastOp;
   for (const QuickSlot::Step* s = q.steps; s != q.steps + q.step_count; ++s) {
-    const auto op = static_cast<FastOp>(s->op);
-    switch (op) {
-      case FastOp::Load:
-        if (!ReadOperand(s->operand, *top)) return false;
+    bool ok = true;
+    // Each operator is a case of its own, so that one jump reaches its
+    // computation.
+    switch (static_cast<FastOp>(s->op)) {
+      case Load:
+        ok = ReadOperand(s->operand, *top);
         ++top;
         break;
-      case FastOp::Zero: *top++ = 0.0; break;
-      case FastOp::Negate: top[-1] = -top[-1]; break;
-      default: {
-        double b;
-        if (!s->fused) b = *--top;
-        else if (!ReadOperand(s->operand, b)) return false;
-        if (!NumericEvaluation::ApplyOperator(op, top[-1], b, top[-1])) return false;
-        if (s->plus_zero) top[-1] += 0.0;
-        break;
-      }
+      case Zero: *top++ = 0.0; break;
+      case Negate: top[-1] = -top[-1]; break;
+      case Add: ok = BinaryStep<Add>(*s, top); break;
+      case Subtract: ok = BinaryStep<Subtract>(*s, top); break;
+      case Multiply: ok = BinaryStep<Multiply>(*s, top); break;
+      case Divide: ok = BinaryStep<Divide>(*s, top); break;
+      case Remainder: ok = BinaryStep<Remainder>(*s, top); break;
+      case AbsRemainder: ok = BinaryStep<AbsRemainder>(*s, top); break;
+      case Less: ok = BinaryStep<Less>(*s, top); break;
+      case Greater: ok = BinaryStep<Greater>(*s, top); break;
+      case LessEqual: ok = BinaryStep<LessEqual>(*s, top); break;
+      case GreaterEqual: ok = BinaryStep<GreaterEqual>(*s, top); break;
+      case Equal: ok = BinaryStep<Equal>(*s, top); break;
+      case NotEqual: ok = BinaryStep<NotEqual>(*s, top); break;
+      case And: ok = BinaryStep<And>(*s, top); break;
+      case Or: ok = BinaryStep<Or>(*s, top); break;
+      default: return false;
     }
+    if (!ok) return false;
   }
   if (top != stack + 1) return false;
   out = stack[0];
@@ -573,7 +596,8 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
   return tightGeneration_;
 }
 
-bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max, bool events) {
+template <bool kEvents>
+bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max) {
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
   std::int32_t index = frame.index;
   std::uint64_t executed = executed_;
@@ -585,7 +609,7 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
     index = next;
     current_ = &ins;
     ++executed;
-    if (events) {
+    if constexpr (kEvents) {
       frame.index = index;
       work_.NextInstructions(executed - executed_);
       executed_ = executed;
@@ -635,7 +659,8 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // statement is checked here once for all of them. Each still counts as
     // one instruction and checks the events, exactly as below.
     if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0 &&
-        RunTight(*frame, code, count, max, check != EventCheck::Never && sorted_.size() != 0)) {
+        (check != EventCheck::Never && sorted_.size() != 0 ? RunTight<true>(*frame, code, count, max)
+                                                            : RunTight<false>(*frame, code, count, max))) {
       return RunStop::Preempted;
     }
     // frames_ grows only while an instruction runs on the general path or
