@@ -47,8 +47,10 @@ class NameTable {
   Variable& Get(NameId id);
   const Variable& Get(NameId id) const;
   // The present entry or null.
-  Variable* TryGet(NameId id) { return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id)); }
-  const Variable* TryGet(NameId id) const {
+  [[gnu::always_inline]] Variable* TryGet(NameId id) {
+    return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id));
+  }
+  [[gnu::always_inline]] const Variable* TryGet(NameId id) const {
     // A global table is nearly dense, and a record's properties are often
     // the first names: entry `id` usually sits at index `id`.
     if (id < entries_.size() && entries_[id].id == id) return entries_[id].var.get();

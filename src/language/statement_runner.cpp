@@ -296,6 +296,9 @@ template <FastOp Op>
   return true;
 }
 
+// The binary operators, FastOp::Add to FastOp::Or.
+constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
+
 // How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
 // or a register form; a one-operator form adds its operator to its base,
 // so that each operator's computation is its own.
@@ -307,10 +310,10 @@ enum RegisterForm : std::uint8_t {
   kFormConditionSteps,
   kFormSetOperand,
   kFormSetSteps,
-  kFormConditionBinary = 32,  // + the FastOp
-  kFormSetBinary = 64,        // + the FastOp
+  kFormConditionBinary,  // + the operator's place from FastOp::Add on
+  kFormSetBinary = kFormConditionBinary + kBinaryOperators,  // the same
+  kFormCount = kFormSetBinary + kBinaryOperators,
 };
-static_assert(static_cast<int>(FastOp::Or) < 32, "an operator fits between two bases");
 
 template <FastOp Op>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
@@ -349,8 +352,9 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
     case kQuickConditionSteps: return kFormConditionSteps;
     case kQuickSetOperand: return kFormSetOperand;
     case kQuickSetSteps: return kFormSetSteps;
-    case kQuickConditionBinary: return static_cast<std::uint8_t>(kFormConditionBinary + op);
-    case kQuickSetBinary: return static_cast<std::uint8_t>(kFormSetBinary + op);
+    case kQuickConditionBinary:
+      return static_cast<std::uint8_t>(kFormConditionBinary + op - static_cast<int>(FastOp::Add));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(kFormSetBinary + op - static_cast<int>(FastOp::Add));
     default: return kFormNone;
   }
 }
@@ -362,8 +366,8 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
 [[gnu::always_inline]] inline bool RunRegisterForm(const Instruction& ins, std::int32_t& next) {
   const QuickSlot& q = ins.quick;
   double number;
-  constexpr int kCondition = kFormConditionBinary;
-  constexpr int kSet = kFormSetBinary;
+  constexpr int kCondition = kFormConditionBinary - static_cast<int>(FastOp::Add);
+  constexpr int kSet = kFormSetBinary - static_cast<int>(FastOp::Add);
   using enum FastOp;
   switch (q.form) {
     case kFormJump:
@@ -596,27 +600,101 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
   return tightGeneration_;
 }
 
+// Every form's computation ends in a jump of its own to the next statement's
+// form, so that the processor foresees each jump apart: in a loop, the form
+// that follows one form is nearly always the same.
 template <bool kEvents>
 bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max) {
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
   std::int32_t index = frame.index;
   std::uint64_t executed = executed_;
-  for (;;) {
-    std::int32_t next = index + 1;
-    if (next >= count || executed >= max) break;
-    Instruction& ins = code[next];
-    if (ins.quick.generation != generation || !RunRegisterForm(ins, next)) break;
-    index = next;
-    current_ = &ins;
-    ++executed;
-    if constexpr (kEvents) {
-      frame.index = index;
-      work_.NextInstructions(executed - executed_);
-      executed_ = executed;
-      // A handler's frame may have been pushed: `frame` is not used again.
-      if (CheckRegistrations()) return true;
-    }
-  }
+  std::int32_t next = index + 1;
+  Instruction* ins = nullptr;
+  double number;
+  using enum FastOp;
+  // By RegisterForm.
+  static void* const kForms[] = {
+      &&leave, &&jump, &&nothing, &&condition_operand, &&condition_steps, &&set_operand, &&set_steps,
+      &&condition_add, &&condition_subtract, &&condition_multiply, &&condition_divide, &&condition_remainder,
+      &&condition_abs_remainder, &&condition_less, &&condition_greater, &&condition_less_equal,
+      &&condition_greater_equal, &&condition_equal, &&condition_not_equal, &&condition_and, &&condition_or,
+      &&set_add, &&set_subtract, &&set_multiply, &&set_divide, &&set_remainder, &&set_abs_remainder, &&set_less,
+      &&set_greater, &&set_less_equal, &&set_greater_equal, &&set_equal, &&set_not_equal, &&set_and, &&set_or,
+  };
+  static_assert(sizeof kForms / sizeof kForms[0] == kFormCount, "a jump target for every form");
+
+// The statement at `next` when the loop may run it: its form's computation.
+#define TW_DISPATCH()                                                        \
+  do {                                                                       \
+    if (next >= count || executed >= max) goto leave;                        \
+    ins = &code[next];                                                       \
+    if (ins->quick.generation != generation) goto leave;                     \
+    goto* kForms[ins->quick.form];                                           \
+  } while (false)
+// The statement ran (`next` is the index before the one to run next): it
+// counts, the events are checked, and the next one runs.
+#define TW_DONE()                                                            \
+  do {                                                                       \
+    index = next;                                                            \
+    current_ = ins;                                                          \
+    ++executed;                                                              \
+    if constexpr (kEvents) {                                                 \
+      frame.index = index;                                                   \
+      work_.NextInstructions(executed - executed_);                          \
+      executed_ = executed;                                                  \
+      /* A handler's frame may have been pushed: `frame` is not used again. */ \
+      if (CheckEvents()) return true;                                        \
+    }                                                                        \
+    next = index + 1;                                                        \
+    TW_DISPATCH();                                                           \
+  } while (false)
+#define TW_FORM(label, run) \
+  label:                    \
+  if (!(run)) goto leave;   \
+  TW_DONE();
+
+  TW_DISPATCH();
+  TW_FORM(jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))
+  TW_FORM(nothing, true)
+  TW_FORM(condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))
+  TW_FORM(condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))
+  TW_FORM(set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))
+  TW_FORM(set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))
+  TW_FORM(condition_add, ConditionBinary<Add>(*ins, next))
+  TW_FORM(condition_subtract, ConditionBinary<Subtract>(*ins, next))
+  TW_FORM(condition_multiply, ConditionBinary<Multiply>(*ins, next))
+  TW_FORM(condition_divide, ConditionBinary<Divide>(*ins, next))
+  TW_FORM(condition_remainder, ConditionBinary<Remainder>(*ins, next))
+  TW_FORM(condition_abs_remainder, ConditionBinary<AbsRemainder>(*ins, next))
+  TW_FORM(condition_less, ConditionBinary<Less>(*ins, next))
+  TW_FORM(condition_greater, ConditionBinary<Greater>(*ins, next))
+  TW_FORM(condition_less_equal, ConditionBinary<LessEqual>(*ins, next))
+  TW_FORM(condition_greater_equal, ConditionBinary<GreaterEqual>(*ins, next))
+  TW_FORM(condition_equal, ConditionBinary<Equal>(*ins, next))
+  TW_FORM(condition_not_equal, ConditionBinary<NotEqual>(*ins, next))
+  TW_FORM(condition_and, ConditionBinary<And>(*ins, next))
+  TW_FORM(condition_or, ConditionBinary<Or>(*ins, next))
+  TW_FORM(set_add, SetBinary<Add>(ins->quick))
+  TW_FORM(set_subtract, SetBinary<Subtract>(ins->quick))
+  TW_FORM(set_multiply, SetBinary<Multiply>(ins->quick))
+  TW_FORM(set_divide, SetBinary<Divide>(ins->quick))
+  TW_FORM(set_remainder, SetBinary<Remainder>(ins->quick))
+  TW_FORM(set_abs_remainder, SetBinary<AbsRemainder>(ins->quick))
+  TW_FORM(set_less, SetBinary<Less>(ins->quick))
+  TW_FORM(set_greater, SetBinary<Greater>(ins->quick))
+  TW_FORM(set_less_equal, SetBinary<LessEqual>(ins->quick))
+  TW_FORM(set_greater_equal, SetBinary<GreaterEqual>(ins->quick))
+  TW_FORM(set_equal, SetBinary<Equal>(ins->quick))
+  TW_FORM(set_not_equal, SetBinary<NotEqual>(ins->quick))
+  TW_FORM(set_and, SetBinary<And>(ins->quick))
+  TW_FORM(set_or, SetBinary<Or>(ins->quick))
+#undef TW_FORM
+#undef TW_DONE
+#undef TW_DISPATCH
+
+leave:
+  // The statement at `next` did not run (a jump's `next` was only moved
+  // after its computation succeeded).
   frame.index = index;
   work_.NextInstructions(executed - executed_);
   executed_ = executed;
