@@ -19,6 +19,25 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::size_t FormatG(double v, char* buffer) {
+  // A whole number of at most six digits, the common case, is written as
+  // its digits alone (negative zero keeps its sign below).
+  if (v > -1e6 && v < 1e6 && v != 0.0) {
+    const auto whole = static_cast<std::int32_t>(v);
+    if (static_cast<double>(whole) == v) {
+      char digits[8];
+      char* d = digits + sizeof digits;
+      std::uint32_t n = whole < 0 ? static_cast<std::uint32_t>(-whole) : static_cast<std::uint32_t>(whole);
+      do {
+        *--d = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      if (whole < 0) *--d = '-';
+      const auto length = static_cast<std::size_t>(digits + sizeof digits - d);
+      std::memcpy(buffer, d, length);
+      buffer[length] = '\0';
+      return length;
+    }
+  }
   if (std::isnan(v)) {
     std::memcpy(buffer, "nan", 4);
     return 3;

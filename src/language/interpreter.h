@@ -230,6 +230,21 @@ class Interpreter final : public EvalContext {
   // The statements that run without the general argument machinery; false
   // when the instruction needs it.
   bool RunQuickStatement(Instruction& ins, Frame& frame);
+  // After a quick statement that spent nothing, the statements of the
+  // register forms that follow run in a loop of their own: they change
+  // nothing but numbers in variables (no cache, global, setting,
+  // registration or frame), so what RunTop checks for every statement is
+  // checked once for all of them here, where each still counts as one
+  // instruction and the events are checked after each exactly as in RunTop.
+  // Runs from the instruction after the frame's current one until one needs
+  // RunTop; true when an event preempted the frame (only when `kEvents`:
+  // the run checks the events, and registrations are there to check).
+  template <bool kEvents>
+  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max);
+  // The generation of the register forms decoded while the evaluator's
+  // cache epoch and the globals' stamp show these values: a new one, never
+  // handed out before in the process, whenever either moved on.
+  std::uint64_t TightGeneration(std::uint64_t epoch, std::uint64_t stamp);
   // Makes the instruction's QuickSlot.
   [[gnu::noinline]] void Decode(Instruction& ins);
   void DecodeOperands(Instruction& ins);
@@ -301,6 +316,9 @@ class Interpreter final : public EvalContext {
   bool finished_ = false;
   bool resume_ = false;
   std::uint64_t executed_ = 0;
+  std::uint64_t tightEpoch_ = 0;
+  std::uint64_t tightStamp_ = 0;
+  std::uint64_t tightGeneration_ = 0;
   std::uint64_t pushes_ = 0;  // frames started in this run
   Value args_[3];  // evaluated arguments of the current instruction
   ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries

@@ -50,15 +50,9 @@ NameTable::Entries::const_iterator NameTable::Lower(NameId id) const {
                           [](const Entry& e, NameId key) { return e.id < key; });
 }
 
-const Variable* NameTable::TryGet(NameId id) const {
-  // A global table is nearly dense: entry `id` usually sits at index `id`.
-  if (id < entries_.size() && entries_[id].id == id) return entries_[id].var.get();
+const Variable* NameTable::TryGetSorted(NameId id) const {
   auto it = Lower(id);
   return it != entries_.end() && it->id == id ? it->var.get() : nullptr;
-}
-
-Variable* NameTable::TryGet(NameId id) {
-  return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id));
 }
 
 const Variable& NameTable::Get(NameId id) const {

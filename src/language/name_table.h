@@ -54,8 +54,15 @@ class NameTable {
   Variable& Get(NameId id);
   const Variable& Get(NameId id) const;
   // The present entry or null.
-  Variable* TryGet(NameId id);
-  const Variable* TryGet(NameId id) const;
+  [[gnu::always_inline]] Variable* TryGet(NameId id) {
+    return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id));
+  }
+  [[gnu::always_inline]] const Variable* TryGet(NameId id) const {
+    // A global table is nearly dense, and a record's properties are often
+    // the first names: entry `id` usually sits at index `id`.
+    if (id < entries_.size() && entries_[id].id == id) return entries_[id].var.get();
+    return TryGetSorted(id);
+  }
   // Like FindOrCreate by id.
   Variable& Create(NameId id);
   bool Has(NameId id) const { return TryGet(id) != nullptr; }
@@ -108,6 +115,7 @@ class NameTable {
   // Most tables hold a few entries: their storage is kept for reuse.
   using Entries = std::vector<Entry, SmallBlockAllocator<Entry, 4>>;
   Entries::const_iterator Lower(NameId id) const;
+  const Variable* TryGetSorted(NameId id) const;
   Variable& Insert(NameId id);
   void ReadRecord(BinaryReader& in, int depth);
   // The entry of `other` matching this table's entry `id` (the same id in the

@@ -200,20 +200,30 @@ class NumericEvaluation {
     return Element(v, load);
   }
 
+  // The element of `v` (not null) that the number in `subscript` names and,
+  // when `property` is not negative, that property of it; null where the
+  // general evaluation has to decide (a subscript missing, not a number or
+  // out of range, a literal on the way, a property missing).
+  [[gnu::always_inline]] static Variable* ElementPath(Variable* v, const Variable* subscript,
+                                                      std::int32_t property) {
+    std::uint32_t index = 0;
+    if (subscript == nullptr || !subscript->Scalar().IsNumber() || v->IsLiteral() ||
+        !Index(subscript->Scalar().AsNumber(), v->Count(), index)) {
+      return nullptr;
+    }
+    v = &v->Element(index);
+    if (property < 0) return v;
+    if (v->IsLiteral()) return nullptr;
+    NameTable* properties = v->PropertyPart();  // FindProperty, without the call
+    return properties != nullptr ? properties->TryGet(static_cast<NameId>(property)) : nullptr;
+  }
+
  private:
   // The variable a simple operand leads to from its root `v` (not null),
   // when it exists.
   [[gnu::always_inline]] Variable* Path(Variable* v, const FastOperand& o) {
-    const Variable* s = Root(*o.subscript);
-    std::uint32_t index = 0;
-    if (s == nullptr || !s->Scalar().IsNumber() || v->IsLiteral() ||
-        !Index(s->Scalar().AsNumber(), v->Count(), index)) {
-      return nullptr;
-    }
-    v = &v->Element(index);
-    if (o.kind == FastOperand::Element) return v;
-    if (v->IsLiteral()) return nullptr;
-    return v->FindProperty(o.property);
+    return ElementPath(v, Root(*o.subscript),
+                       o.kind == FastOperand::Element ? -1 : static_cast<std::int32_t>(o.property));
   }
 
   [[gnu::always_inline]] bool Read(const FastOperand& o, double& out) {
@@ -292,6 +302,14 @@ class NumericEvaluation {
   // The element index a subscript gives when the general reading would
   // accept it: integral within Eps and below the count.
   [[gnu::always_inline]] static bool Index(double d, std::uint32_t count, std::uint32_t& index) {
+    // A whole number in range, the common case, converts exactly.
+    if (d >= 0.0 && d < static_cast<double>(count)) {
+      const auto whole = static_cast<std::uint32_t>(d);
+      if (static_cast<double>(whole) == d) {
+        index = whole;
+        return true;
+      }
+    }
     if (!(d > -0.5 && d < static_cast<double>(count))) return false;
     const auto r = static_cast<std::uint32_t>(d + 0.5);
     if (!(std::fabs(d - static_cast<double>(r)) <= Eps) || r >= count) return false;

@@ -66,10 +66,14 @@ struct Argument {
 // instruction loop says what it holds). A copy starts without one.
 struct QuickSlot {
   // An operand read straight from a global: a variable, or a number literal's
-  // value when `var` is null.
+  // value when `var` is null. With a `subscript` (the variable holding the
+  // index), the element of `var` it names, and with a `property` (its
+  // NameId, else -1) that property of the element.
   struct Operand {
     const void* var = nullptr;
     double constant = 0;
+    const void* subscript = nullptr;
+    std::int32_t property = -1;
   };
 
   // One step of a form of several operators on globals and literals, run on
@@ -87,7 +91,11 @@ struct QuickSlot {
   static constexpr int kMaxSteps = 8;
 
   std::uint64_t epoch = 0;  // 0: not made
+  // The interpreter's generation this slot may run in without the checks of
+  // its instruction loop; 0 for none.
+  std::uint64_t generation = 0;
   std::uint8_t kind = 0;
+  std::uint8_t form = 0;  // how the interpreter's loop of register forms runs it
   std::uint8_t op = 0;
   bool plus_zero = false;
   // Made while a variable it needs was missing: made again once the
@@ -100,7 +108,9 @@ struct QuickSlot {
   // The globals the operands and `target` were found in, and its stamp.
   const void* table = nullptr;
   std::uint64_t stamp = 0;
-  void* target = nullptr;
+  // The variable an assignment sets (`var` and, for an element or its
+  // property, `subscript` and `property`).
+  Operand target;
   Operand left;
   Operand right;
   std::uint8_t step_count = 0;
@@ -110,6 +120,7 @@ struct QuickSlot {
   QuickSlot(const QuickSlot&) noexcept {}
   QuickSlot& operator=(const QuickSlot&) noexcept {
     epoch = 0;
+    generation = 0;
     return *this;
   }
 };

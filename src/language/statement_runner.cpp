@@ -2,6 +2,7 @@
 // waits, assignment) and the dispatch of every instruction to its command.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +115,7 @@ enum QuickKind : std::uint8_t {
   // The same for a form of several operators (`steps`).
   kQuickConditionSteps,
   kQuickSetSteps,  // target := the steps' number
+  kQuickConditionOperand,  // a condition on `left` alone
 };
 
 namespace {
@@ -131,31 +133,97 @@ Resolved ResolveVar(const FastVar* var, const NameTable& table, QuickSlot::Opera
   return Resolved::Yes;
 }
 
-// The same for a plain operand.
+// The array and the subscript of an element operand (`a[i]`, `p[i].x`):
+// the array a global that is no literal, the subscript any global.
+Resolved ResolveElement(const FastVar* array, const FastVar* subscript, std::int32_t property,
+                        const NameTable& table, QuickSlot::Operand& out) {
+  if (array == nullptr || subscript == nullptr) return Resolved::NotPlain;
+  const Variable* a = table.TryGet(array->id);
+  const Variable* i = table.TryGet(subscript->id);
+  if (a == nullptr || i == nullptr) return Resolved::Missing;
+  if (a->IsLiteral()) return Resolved::NotPlain;
+  out = {};
+  out.var = a;
+  out.subscript = i;
+  out.property = property;
+  return Resolved::Yes;
+}
+
+// The same for a simple operand.
 Resolved ResolveOperand(const FastOperand& o, const NameTable& table, QuickSlot::Operand& out) {
-  if (o.kind != FastOperand::Var && o.kind != FastOperand::Constant) return Resolved::NotPlain;
-  return ResolveVar(o.var, table, out);
+  switch (o.kind) {
+    case FastOperand::Var:
+    case FastOperand::Constant: return ResolveVar(o.var, table, out);
+    case FastOperand::Element: return ResolveElement(o.var, o.subscript, -1, table, out);
+    case FastOperand::ElementProperty: return ResolveElement(o.var, o.subscript, o.property, table, out);
+  }
+  return Resolved::NotPlain;
+}
+
+// Whether steps[at] and the step after it read one element by a variable
+// subscript (`a[i]`, `p[i].x`); `property` is then the property's NameId or -1.
+bool IsElementPair(const FastForm& form, std::size_t at, std::int32_t& property) {
+  if (at + 1 >= form.steps.size() || form.steps[at].op != FastOp::Load) return false;
+  const FastStep& e = form.steps[at + 1];
+  if (e.op != FastOp::LoadElement || e.subscripts != 1 || form.accesses[e.access] != kFastSubscript) return false;
+  if (e.accessors == 1) {
+    property = -1;
+    return true;
+  }
+  if (e.accessors != 2) return false;
+  property = form.accesses[e.access + 1u];
+  return property != kFastSubscript;
 }
 
 // The steps of a general form whose operands are all plain variables and
 // literals, when they fit.
+// An element read by a variable subscript (`a[i]`, `p[i].x`) is one step,
+// and the right operand of a binary operator right after it.
 Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q) {
-  if (form.steps.size() > static_cast<std::size_t>(QuickSlot::kMaxSteps)) return Resolved::NotPlain;
   Resolved result = Resolved::Yes;
   q.step_count = 0;
-  for (const FastStep& s : form.steps) {
+  for (std::size_t i = 0; i < form.steps.size(); ++i) {
+    if (q.step_count == QuickSlot::kMaxSteps) return Resolved::NotPlain;
+    const FastStep& s = form.steps[i];
     QuickSlot::Step& out = q.steps[q.step_count++];
     out = {};
     out.op = static_cast<std::uint8_t>(s.op);
     out.fused = s.fused;
     out.plus_zero = s.plus_zero;
-    if (s.op == FastOp::LoadElement) return Resolved::NotPlain;
-    if (s.op != FastOp::Load && !s.fused) continue;
-    const Resolved r = ResolveVar(s.var, table, out.operand);
+    std::int32_t property = -1;
+    Resolved r = Resolved::Yes;
+    if (IsElementPair(form, i, property)) {
+      const FastStep& element = form.steps[++i];
+      r = ResolveElement(element.var, s.var, property, table, out.operand);
+      out.op = static_cast<std::uint8_t>(FastOp::Load);
+      const bool binary = i + 1 < form.steps.size() && form.steps[i + 1].op >= FastOp::Add &&
+                          form.steps[i + 1].op <= FastOp::Or && !form.steps[i + 1].fused;
+      if (binary) {
+        // Folded into the operator after it, as a fused variable is.
+        const FastStep& op = form.steps[++i];
+        out.op = static_cast<std::uint8_t>(op.op);
+        out.fused = true;
+        out.plus_zero = op.plus_zero;
+      }
+    } else if (s.op == FastOp::LoadElement) {
+      return Resolved::NotPlain;
+    } else if (s.op == FastOp::Load || s.fused) {
+      r = ResolveVar(s.var, table, out.operand);
+    } else {
+      continue;
+    }
     if (r == Resolved::NotPlain) return r;
     if (r == Resolved::Missing) result = r;
   }
   return result;
+}
+
+// The variable an operand with a variable names, when the general
+// evaluation would read it without a report.
+[[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
+  auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
+  if (o.subscript == nullptr) return v;
+  return NumericEvaluation::ElementPath(v, static_cast<const Variable*>(o.subscript), o.property);
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -163,47 +231,183 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     out = o.constant;
     return true;
   }
-  const Value& scalar = static_cast<const Variable*>(o.var)->Scalar();
-  if (!scalar.IsNumber()) return false;
-  out = scalar.AsNumber();
+  const Variable* v = OperandVariable(o);
+  if (v == nullptr || !v->Scalar().IsNumber()) return false;
+  out = v->Scalar().AsNumber();
   return true;
 }
 
-[[gnu::always_inline]] inline bool QuickBinary(const QuickSlot& q, double& out) {
-  double a, b;
-  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) ||
-      !NumericEvaluation::ApplyOperator(static_cast<FastOp>(q.op), a, b, out)) {
-    return false;
-  }
-  if (q.plus_zero) out += 0.0;
+// A binary operator step: its right operand on the stack or, fused, read
+// from its operand.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool BinaryStep(const QuickSlot::Step& s, double*& top) {
+  double b;
+  if (!s.fused) b = *--top;
+  else if (!ReadOperand(s.operand, b)) return false;
+  if (!NumericEvaluation::ApplyOperator(Op, top[-1], b, top[-1])) return false;
+  if (s.plus_zero) top[-1] += 0.0;
   return true;
 }
 
 [[gnu::always_inline]] inline bool QuickSteps(const QuickSlot& q, double& out) {
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
+  using enum FastOp;
   for (const QuickSlot::Step* s = q.steps; s != q.steps + q.step_count; ++s) {
-    const auto op = static_cast<FastOp>(s->op);
-    switch (op) {
-      case FastOp::Load:
-        if (!ReadOperand(s->operand, *top)) return false;
+    bool ok = true;
+    // Each operator is a case of its own, so that one jump reaches its
+    // computation.
+    switch (static_cast<FastOp>(s->op)) {
+      case Load:
+        ok = ReadOperand(s->operand, *top);
         ++top;
         break;
-      case FastOp::Zero: *top++ = 0.0; break;
-      case FastOp::Negate: top[-1] = -top[-1]; break;
-      default: {
-        double b;
-        if (!s->fused) b = *--top;
-        else if (!ReadOperand(s->operand, b)) return false;
-        if (!NumericEvaluation::ApplyOperator(op, top[-1], b, top[-1])) return false;
-        if (s->plus_zero) top[-1] += 0.0;
-        break;
-      }
+      case Zero: *top++ = 0.0; break;
+      case Negate: top[-1] = -top[-1]; break;
+      case Add: ok = BinaryStep<Add>(*s, top); break;
+      case Subtract: ok = BinaryStep<Subtract>(*s, top); break;
+      case Multiply: ok = BinaryStep<Multiply>(*s, top); break;
+      case Divide: ok = BinaryStep<Divide>(*s, top); break;
+      case Remainder: ok = BinaryStep<Remainder>(*s, top); break;
+      case AbsRemainder: ok = BinaryStep<AbsRemainder>(*s, top); break;
+      case Less: ok = BinaryStep<Less>(*s, top); break;
+      case Greater: ok = BinaryStep<Greater>(*s, top); break;
+      case LessEqual: ok = BinaryStep<LessEqual>(*s, top); break;
+      case GreaterEqual: ok = BinaryStep<GreaterEqual>(*s, top); break;
+      case Equal: ok = BinaryStep<Equal>(*s, top); break;
+      case NotEqual: ok = BinaryStep<NotEqual>(*s, top); break;
+      case And: ok = BinaryStep<And>(*s, top); break;
+      case Or: ok = BinaryStep<Or>(*s, top); break;
+      default: return false;
     }
+    if (!ok) return false;
   }
   if (top != stack + 1) return false;
   out = stack[0];
   return true;
+}
+
+// The number a register form's target is set to, when the general path
+// would find the target without growing or creating anything.
+[[gnu::always_inline]] inline bool SetTarget(const QuickSlot& q, double number) {
+  Variable* target = OperandVariable(q.target);
+  if (target == nullptr) return false;
+  target->SetNumber(number);
+  return true;
+}
+
+// The binary operators, FastOp::Add to FastOp::Or.
+constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
+
+// How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
+// or a register form; a one-operator form adds its operator to its base,
+// so that each operator's computation is its own.
+enum RegisterForm : std::uint8_t {
+  kFormNone,
+  kFormJump,
+  kFormNothing,
+  kFormConditionOperand,
+  kFormConditionSteps,
+  kFormSetOperand,
+  kFormSetSteps,
+  kFormConditionBinary,  // + the operator's place from FastOp::Add on
+  kFormSetBinary = kFormConditionBinary + kBinaryOperators,  // the same
+  kFormCount = kFormSetBinary + kBinaryOperators,
+};
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
+  double a, b;
+  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !NumericEvaluation::ApplyOperator(Op, a, b, out)) {
+    return false;
+  }
+  if (q.plus_zero) out += 0.0;
+  return true;
+}
+
+// A condition found false jumps.
+[[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, std::int32_t& next) {
+  if (!(std::fabs(number) > Eps) && ins.jump >= 0) next = ins.jump - 1;
+  return true;
+}
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
+  double number;
+  return BinaryOf<Op>(ins.quick, number) && Condition(ins, number, next);
+}
+
+template <FastOp Op>
+[[gnu::always_inline]] inline bool SetBinary(const QuickSlot& q) {
+  double number;
+  return BinaryOf<Op>(q, number) && SetTarget(q, number);
+}
+
+// The form's code of a decoded statement.
+std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
+  switch (kind) {
+    case kQuickJump: return kFormJump;
+    case kQuickNothing: return kFormNothing;
+    case kQuickConditionOperand: return kFormConditionOperand;
+    case kQuickConditionSteps: return kFormConditionSteps;
+    case kQuickSetOperand: return kFormSetOperand;
+    case kQuickSetSteps: return kFormSetSteps;
+    case kQuickConditionBinary:
+      return static_cast<std::uint8_t>(kFormConditionBinary + op - static_cast<int>(FastOp::Add));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(kFormSetBinary + op - static_cast<int>(FastOp::Add));
+    default: return kFormNone;
+  }
+}
+
+// A jump, a statement that does nothing, or a statement of the register
+// forms on plain numbers: sets `next` to the index of the instruction before
+// the one to run next (a jump's, a condition's found false); false, having
+// done nothing, where the general path has to decide.
+[[gnu::always_inline]] inline bool RunRegisterForm(const Instruction& ins, std::int32_t& next) {
+  const QuickSlot& q = ins.quick;
+  double number;
+  constexpr int kCondition = kFormConditionBinary - static_cast<int>(FastOp::Add);
+  constexpr int kSet = kFormSetBinary - static_cast<int>(FastOp::Add);
+  using enum FastOp;
+  switch (q.form) {
+    case kFormJump:
+      if (ins.jump >= 0) next = ins.jump - 1;
+      return true;
+    case kFormNothing: return true;
+    case kFormConditionOperand: return ReadOperand(q.left, number) && Condition(ins, number, next);
+    case kFormConditionSteps: return QuickSteps(q, number) && Condition(ins, number, next);
+    case kFormSetOperand: return ReadOperand(q.left, number) && SetTarget(q, number);
+    case kFormSetSteps: return QuickSteps(q, number) && SetTarget(q, number);
+    case kCondition + int(Add): return ConditionBinary<Add>(ins, next);
+    case kCondition + int(Subtract): return ConditionBinary<Subtract>(ins, next);
+    case kCondition + int(Multiply): return ConditionBinary<Multiply>(ins, next);
+    case kCondition + int(Divide): return ConditionBinary<Divide>(ins, next);
+    case kCondition + int(Remainder): return ConditionBinary<Remainder>(ins, next);
+    case kCondition + int(AbsRemainder): return ConditionBinary<AbsRemainder>(ins, next);
+    case kCondition + int(Less): return ConditionBinary<Less>(ins, next);
+    case kCondition + int(Greater): return ConditionBinary<Greater>(ins, next);
+    case kCondition + int(LessEqual): return ConditionBinary<LessEqual>(ins, next);
+    case kCondition + int(GreaterEqual): return ConditionBinary<GreaterEqual>(ins, next);
+    case kCondition + int(Equal): return ConditionBinary<Equal>(ins, next);
+    case kCondition + int(NotEqual): return ConditionBinary<NotEqual>(ins, next);
+    case kCondition + int(And): return ConditionBinary<And>(ins, next);
+    case kCondition + int(Or): return ConditionBinary<Or>(ins, next);
+    case kSet + int(Add): return SetBinary<Add>(q);
+    case kSet + int(Subtract): return SetBinary<Subtract>(q);
+    case kSet + int(Multiply): return SetBinary<Multiply>(q);
+    case kSet + int(Divide): return SetBinary<Divide>(q);
+    case kSet + int(Remainder): return SetBinary<Remainder>(q);
+    case kSet + int(AbsRemainder): return SetBinary<AbsRemainder>(q);
+    case kSet + int(Less): return SetBinary<Less>(q);
+    case kSet + int(Greater): return SetBinary<Greater>(q);
+    case kSet + int(LessEqual): return SetBinary<LessEqual>(q);
+    case kSet + int(GreaterEqual): return SetBinary<GreaterEqual>(q);
+    case kSet + int(Equal): return SetBinary<Equal>(q);
+    case kSet + int(NotEqual): return SetBinary<NotEqual>(q);
+    case kSet + int(And): return SetBinary<And>(q);
+    case kSet + int(Or): return SetBinary<Or>(q);
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -228,6 +432,11 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   if (q.kind == kQuickCondition) {
     const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
     q.bound = arg.stack_bound;
+    if (arg.fast.shape == FastShape::Operand) {
+      const Resolved operand = ResolveOperand(arg.fast.left, table, q.left);
+      q.retry = operand == Resolved::Missing;
+      if (operand == Resolved::Yes) q.kind = kQuickConditionOperand;
+    }
     if (arg.fast.shape == FastShape::Binary && binary(arg.fast)) q.kind = kQuickConditionBinary;
     if (arg.fast.shape == FastShape::General) {
       const Resolved steps = ResolveSteps(arg.fast, table, q);
@@ -240,13 +449,13 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
   const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
   q.bound = std::max(to.stack_bound + 1, from.stack_bound);
-  if (!to.fast.target || to.fast.steps.size() != 1 || to.fast.steps[0].op != FastOp::Load) return;
-  const Variable* target = table.TryGet(to.fast.steps[0].var->id);
-  if (target == nullptr) {
-    q.retry = true;
-    return;
-  }
-  if (target->IsLiteral()) return;
+  // The target: a global, or an element of one by a variable subscript
+  // (with a property), never a literal.
+  if (!to.fast.target || !to.fast.simple_target) return;
+  const Resolved target = ResolveOperand(to.fast.left, table, q.target);
+  if (target == Resolved::Missing) q.retry = true;
+  if (target != Resolved::Yes || q.target.var == nullptr) return;
+  if (q.target.subscript == nullptr && static_cast<const Variable*>(q.target.var)->IsLiteral()) return;
   if (from.fast.shape == FastShape::Operand) {
     const Resolved value = ResolveOperand(from.fast.left, table, q.left);
     q.retry = value == Resolved::Missing;
@@ -261,7 +470,6 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     if (!binary(from.fast)) return;
     q.kind = kQuickSetBinary;
   }
-  q.target = const_cast<Variable*>(target);
 }
 
 void Interpreter::Decode(Instruction& ins) {
@@ -269,6 +477,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.kind = kQuickNone;
   q.first = q.second = nullptr;
   q.retry = false;
+  q.bound = 0;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -305,6 +514,13 @@ void Interpreter::Decode(Instruction& ins) {
   DecodeOperands(ins);
   // Read last: making a cache above may have moved the epoch on.
   q.epoch = ArgumentCacheEpoch();
+  // The loop of register forms runs it while nothing is reserved on the
+  // stack and the caches and globals stand as they are now.
+  q.form = RegisterFormOf(q.kind, q.op);
+  q.generation = 0;
+  if (q.form != kFormNone && q.bound < kEvalStackSize) {
+    q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
+  }
 }
 
 namespace {
@@ -327,32 +543,10 @@ namespace {
     if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] {
       Decode(ins);
     } else if (reserved + q.bound < kEvalStackSize) {
-      double number;
-      switch (q.kind) {
-        case kQuickConditionBinary:
-          if (!QuickBinary(q, number)) return false;
-          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
-          return true;
-        case kQuickSetOperand:
-          if (!ReadOperand(q.left, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-        case kQuickConditionSteps:
-          if (!QuickSteps(q, number)) return false;
-          if (!(std::fabs(number) > Eps) && ins.jump >= 0) frame.index = ins.jump - 1;
-          return true;
-        case kQuickSetSteps:
-          if (!QuickSteps(q, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-        default:
-          if (!QuickBinary(q, number)) return false;
-          static_cast<Variable*>(q.target)->SetNumber(number);
-          return true;
-      }
+      return RunRegisterForm(ins, frame.index);
     }
   }
-  if (q.retry) q.epoch = 0;  // decode again after this run
+  if (q.retry) q.epoch = q.generation = 0;  // decode again after this run
   switch (q.kind) {
     case kQuickCondition: {
       double condition;
@@ -392,6 +586,121 @@ namespace {
 
 // ---- running ---------------------------------------------------------------
 
+// A global, atomic so that no two generations are ever the same.
+namespace {
+std::atomic<std::uint64_t> next_generation{1};
+}  // namespace
+
+std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t stamp) {
+  if (epoch != tightEpoch_ || stamp != tightStamp_) {
+    tightEpoch_ = epoch;
+    tightStamp_ = stamp;
+    tightGeneration_ = next_generation.fetch_add(1, std::memory_order_relaxed);
+  }
+  return tightGeneration_;
+}
+
+// Every form's computation ends in a jump of its own to the next statement's
+// form, so that the processor foresees each jump apart: in a loop, the form
+// that follows one form is nearly always the same.
+template <bool kEvents>
+bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max) {
+  const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
+  std::int32_t index = frame.index;
+  std::uint64_t executed = executed_;
+  std::int32_t next = index + 1;
+  Instruction* ins = nullptr;
+  double number;
+  using enum FastOp;
+  // By RegisterForm.
+  static void* const kForms[] = {
+      &&leave, &&jump, &&nothing, &&condition_operand, &&condition_steps, &&set_operand, &&set_steps,
+      &&condition_add, &&condition_subtract, &&condition_multiply, &&condition_divide, &&condition_remainder,
+      &&condition_abs_remainder, &&condition_less, &&condition_greater, &&condition_less_equal,
+      &&condition_greater_equal, &&condition_equal, &&condition_not_equal, &&condition_and, &&condition_or,
+      &&set_add, &&set_subtract, &&set_multiply, &&set_divide, &&set_remainder, &&set_abs_remainder, &&set_less,
+      &&set_greater, &&set_less_equal, &&set_greater_equal, &&set_equal, &&set_not_equal, &&set_and, &&set_or,
+  };
+  static_assert(sizeof kForms / sizeof kForms[0] == kFormCount, "a jump target for every form");
+
+// The statement at `next` when the loop may run it: its form's computation.
+#define TW_DISPATCH()                                                        \
+  do {                                                                       \
+    if (next >= count || executed >= max) goto leave;                        \
+    ins = &code[next];                                                       \
+    if (ins->quick.generation != generation) goto leave;                     \
+    goto* kForms[ins->quick.form];                                           \
+  } while (false)
+// The statement ran (`next` is the index before the one to run next): it
+// counts, the events are checked, and the next one runs.
+#define TW_DONE()                                                            \
+  do {                                                                       \
+    index = next;                                                            \
+    current_ = ins;                                                          \
+    ++executed;                                                              \
+    if constexpr (kEvents) {                                                 \
+      frame.index = index;                                                   \
+      work_.NextInstructions(executed - executed_);                          \
+      executed_ = executed;                                                  \
+      /* A handler's frame may have been pushed: `frame` is not used again. */ \
+      if (CheckEvents()) return true;                                        \
+    }                                                                        \
+    next = index + 1;                                                        \
+    TW_DISPATCH();                                                           \
+  } while (false)
+#define TW_FORM(label, run) \
+  label:                    \
+  if (!(run)) goto leave;   \
+  TW_DONE();
+
+  TW_DISPATCH();
+  TW_FORM(jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))
+  TW_FORM(nothing, true)
+  TW_FORM(condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))
+  TW_FORM(condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))
+  TW_FORM(set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))
+  TW_FORM(set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))
+  TW_FORM(condition_add, ConditionBinary<Add>(*ins, next))
+  TW_FORM(condition_subtract, ConditionBinary<Subtract>(*ins, next))
+  TW_FORM(condition_multiply, ConditionBinary<Multiply>(*ins, next))
+  TW_FORM(condition_divide, ConditionBinary<Divide>(*ins, next))
+  TW_FORM(condition_remainder, ConditionBinary<Remainder>(*ins, next))
+  TW_FORM(condition_abs_remainder, ConditionBinary<AbsRemainder>(*ins, next))
+  TW_FORM(condition_less, ConditionBinary<Less>(*ins, next))
+  TW_FORM(condition_greater, ConditionBinary<Greater>(*ins, next))
+  TW_FORM(condition_less_equal, ConditionBinary<LessEqual>(*ins, next))
+  TW_FORM(condition_greater_equal, ConditionBinary<GreaterEqual>(*ins, next))
+  TW_FORM(condition_equal, ConditionBinary<Equal>(*ins, next))
+  TW_FORM(condition_not_equal, ConditionBinary<NotEqual>(*ins, next))
+  TW_FORM(condition_and, ConditionBinary<And>(*ins, next))
+  TW_FORM(condition_or, ConditionBinary<Or>(*ins, next))
+  TW_FORM(set_add, SetBinary<Add>(ins->quick))
+  TW_FORM(set_subtract, SetBinary<Subtract>(ins->quick))
+  TW_FORM(set_multiply, SetBinary<Multiply>(ins->quick))
+  TW_FORM(set_divide, SetBinary<Divide>(ins->quick))
+  TW_FORM(set_remainder, SetBinary<Remainder>(ins->quick))
+  TW_FORM(set_abs_remainder, SetBinary<AbsRemainder>(ins->quick))
+  TW_FORM(set_less, SetBinary<Less>(ins->quick))
+  TW_FORM(set_greater, SetBinary<Greater>(ins->quick))
+  TW_FORM(set_less_equal, SetBinary<LessEqual>(ins->quick))
+  TW_FORM(set_greater_equal, SetBinary<GreaterEqual>(ins->quick))
+  TW_FORM(set_equal, SetBinary<Equal>(ins->quick))
+  TW_FORM(set_not_equal, SetBinary<NotEqual>(ins->quick))
+  TW_FORM(set_and, SetBinary<And>(ins->quick))
+  TW_FORM(set_or, SetBinary<Or>(ins->quick))
+#undef TW_FORM
+#undef TW_DONE
+#undef TW_DISPATCH
+
+leave:
+  // The statement at `next` did not run (a jump's `next` was only moved
+  // after its computation succeeded).
+  frame.index = index;
+  work_.NextInstructions(executed - executed_);
+  executed_ = executed;
+  return false;
+}
+
 Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   std::size_t fi = 0;
   Frame* frame = nullptr;
@@ -421,6 +730,17 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   bool quick = false;
   std::uint64_t max = 0;
   for (;;) {
+    // After a quick statement that spent nothing, the statements of the
+    // register forms that follow run in a loop of their own: they change
+    // nothing but numbers in variables (no cache, global, setting,
+    // registration or frame), so what the loop below checks once for every
+    // statement is checked here once for all of them. Each still counts as
+    // one instruction and checks the events, exactly as below.
+    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0 &&
+        (check != EventCheck::Never && sorted_.size() != 0 ? RunTight<true>(*frame, code, count, max)
+                                                            : RunTight<false>(*frame, code, count, max))) {
+      return RunStop::Preempted;
+    }
     // frames_ grows only while an instruction runs on the general path or
     // a frame is pushed: `frame` is taken afresh then.
     if (++frame->index >= count) {

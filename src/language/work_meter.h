@@ -41,6 +41,8 @@ class WorkMeter {
   // instruction of those left: what Start(Allowance(left - 1)) gives after
   // Start(Allowance(left)), left > 0.
   void NextInstruction() noexcept { allowed_ -= kUnitsPerInstruction; }
+  // The same for `n` such statements in a row.
+  void NextInstructions(std::uint64_t n) noexcept { allowed_ -= n * kUnitsPerInstruction; }
   // Instructions the spent units count beyond the statement itself.
   std::uint64_t ExtraInstructions() const noexcept {
     return spent_ > kFreeUnits ? (spent_ - kFreeUnits) / kUnitsPerInstruction : 0;

@@ -22,6 +22,8 @@ TEST(CRuntimeTest, FormatGWritesThreeExponentDigits) {
       {0.0001, "0.0001"}, {0.00001, "1e-005"},    {1e20, "1e+020"},
       {-2.5e-7, "-2.5e-007"}, {1e100, "1e+100"},  {1.5e-300, "1.5e-300"},
       {DBL_MAX, "1.79769e+308"},
+      {999999, "999999"}, {-999999, "-999999"},  {-1e6, "-1e+006"},
+      {-7, "-7"},         {40, "40"},            {39.5, "39.5"},
       {std::numeric_limits<double>::infinity(), "inf"},
       {-std::numeric_limits<double>::infinity(), "-inf"},
       {std::nan(""), "nan"},

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <sstream>
 
 #include "interpreter_fixture.h"
+#include "language/binding_pass.h"
 #include "language/program_loader.h"
 
 namespace tw::testing {
@@ -665,6 +667,103 @@ TEST_F(RunnerTest, CustomEventFiresOnItsConditionAndPriorityChangesResort) {
 
 namespace tw::testing {
 namespace {
+
+class SourceTest : public InterpreterTest {
+ protected:
+  // A robot program given as text, compiled, bound and loaded.
+  void LoadSource(const std::string& source) {
+    Program program;
+    CollectingErrorSink sink;
+    std::istringstream in(source);
+    Compile(in, program, sink);
+    ASSERT_FALSE(sink.HasFatal()) << source;
+    Bind(program, globals, sink);
+    ASSERT_FALSE(sink.HasFatal()) << source;
+    interp = std::make_unique<Interpreter>(globals, host, dialogs, settings);
+    interp->Load(std::move(program));
+  }
+};
+
+// Element and property operands and targets in the register forms: the
+// statement runs quick on the first rounds; on the third, `change` makes it
+// meet what only the general path does (a report, a kill, growing an array,
+// creating a property, a string). Each case shows what the general path
+// gives, with the same instruction count.
+TEST_F(SourceTest, ElementOperandsAndTargetsLeaveEveryFaultToTheGeneralPath) {
+  struct Case {
+    const char* what;
+    const char* setup;
+    const char* change;
+    const char* statement;
+    std::vector<std::string> lines;
+    std::vector<std::uint32_t> codes;
+    std::uint64_t instructions;
+  };
+  const Case cases[] = {
+      {"read past the end", "", "i = 2", "x = b[i] + 1", {}, {45150u}, 33},
+      {"condition past the end", "", "i = 2", "if (b[i])\n x = x + 1\n endif", {}, {45150u}, 33},
+      {"fraction", "", "i = 0.5", "x = a[i] - 1", {}, {45220u}, 33},
+      {"negative", "", "i = -1", "x = a[i]", {}, {45220u}, 33},
+      {"string subscript", "", "i = \"q\"", "x = a[i]", {}, {45175u}, 33},
+      {"string subscript written", "", "i = \"q\"", "a[i] = 4\n x = a.q", {"4", "3", "0"},
+       {45005u, 45005u, 45175u}, 43},
+      {"write past the end grows", "", "i = 6", "a[i] = r", {"0", "3", "0"}, {45005u, 45150u}, 43},
+      {"string element added", "", "a[1] = \"s\"\n i = 1", "x = a[i] + 1", {"s1", "3", "s", "5"}, {}, 42},
+      {"string element multiplied", "", "a[1] = \"s\"\n i = 1", "x = a[i] * 2", {}, {45120u}, 34},
+      {"string element condition", "", "a[1] = \"s\"\n i = 1", "if (a[i])\n x = x + 1\n endif", {},
+       {45130u}, 34},
+      {"missing property", "i = 1", "i = 0", "p[i].x = p[i].x + p[i].vx", {"0", "3", "0", "1"},
+       {45005u, 45005u}, 42},
+      {"missing property condition", "i = 1", "i = 0", "if (p[i].vx > 0)\n x = x + 1\n endif",
+       {"2", "3", "0", "1"}, {45005u}, 46},
+      {"property target created", "i = 1", "i = 0", "p[i].vx = r", {"0", "3", "0", "1"}, {45005u}, 42},
+      {"string property", "i = 1", "p[1].x = \"t\"", "x = p[i].x + 1", {"t1", "3", "0", "t"}, {}, 42},
+      {"string property target", "i = 1", "p[1].x = \"t\"", "p[i].x = r", {"0", "3", "0", "2"}, {45005u}, 42},
+      {"division by zero", "i = 3", "a[3] = 0", "x = r / a[i]", {}, {45050u}, 34},
+      {"several operators past the end", "i = 1", "i = 7", "x = a[i] + r * 2 - 1", {}, {45150u}, 34},
+      {"several operators", "i = 1", "i = 2", "x = r * 2 - a[i] + 3 * a[i]", {"4", "3", "0"}, {45150u}, 41},
+      {"literal subscript", "", "a[1] = 9", "a[1] = a[1] + 1\n x = a[1]", {"10", "3", "10", "1"}, {}, 44},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    interp.reset();
+    globals = GlobalStore();
+    LoadSource(std::string("init {\n a[3] = 2\n b[1] = 0\n p[1].x = 5\n p[1].vx = 1\n p[0].x = 1\n i = 0\n r = 0\n") +
+                          c.setup + "\n while (r < 3)\n if (r == 2)\n" + c.change + "\n endif\n" + c.statement +
+                          "\n r = r + 1\n endwhile\n print(x)\n print(r)\n print(a[1])\n print(p[i].x)\n finished = 1\n}\n");
+    interp->RunTurn();
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    EXPECT_EQ(interp->InstructionsExecuted(), c.instructions);
+  }
+}
+
+// The loop of register forms counts every statement, stops at the budget
+// on the statement that exceeds it, and lets a custom event preempt at the
+// first statement after which its condition holds.
+TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
+  LoadSource("init {\n a[9] = 0\n while (1)\n a[i] = a[i] + 1\n i = (i + 1) % 10\n"
+                    " if (a[i] > 3)\n j = j + 1\n endif\n endwhile\n}\n");
+  settings.maxInstructions = 1000;
+  interp->RunTurn();
+  EXPECT_EQ(interp->InstructionsExecuted(), 1001u);
+  EXPECT_THAT(ErrorCodes(), ElementsAre(45140u));
+  ASSERT_EQ(interp->Errors().size(), 1u);
+  EXPECT_EQ(interp->Errors()[0].Line(), 5u);  // `i = (i + 1) % 10`
+  EXPECT_EQ(Number("j"), 110);
+
+  interp.reset();
+  globals = GlobalStore();
+  settings.maxInstructions = 100000;
+  LoadSource("init {\n regcustom(seen, 5, x > 100)\n a[2] = 0\n while (x < 300)\n x = x + 1\n"
+                    " a[1] = a[1] + x\n if (a[1] > 7)\n y = y + 1\n endif\n endwhile\n print(hits)\n"
+                    " print(x)\n print(a[1])\n finished = 1\n}\nseen {\n hits = hits + 1\n print(x)\n x = x + 50\n"
+                    " customevents(seen, 0)\n}\n");
+  interp->RunTurn();
+  EXPECT_THAT(Lines(), ElementsAre("101", "1", "300", "38875"));
+  EXPECT_TRUE(interp->Errors().empty());
+  EXPECT_EQ(interp->InstructionsExecuted(), 1759u);
+}
 
 TEST_F(InterpreterTest, LoadedRobotRunsItsHandlersAndDeadSection) {
   Program program;
