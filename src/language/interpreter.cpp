@@ -102,27 +102,6 @@ void Interpreter::ResetForGame() {
 
 // ---- frames and events -----------------------------------------------------
 
-void Interpreter::PushFrame(SectionKind type, SectionKind event, std::int32_t registration,
-                            double priority, std::int32_t section) {
-  if (depth_ == frames_.size()) {
-    frames_.emplace_back();
-    ChargeFrames();
-  }
-  Frame& f = frames_[depth_++];
-  f.section = section;
-  f.index = -1;
-  f.type = type;
-  f.event = event;
-  f.priority = priority;
-  f.registration = registration;
-  f.turnPushed = host_.Turn();
-  f.firstWait = WaitCode::None;
-  f.secondWait = WaitCode::None;
-  f.waiting = false;
-  ++pushes_;
-  if (depth_ > kMaxFrameDepth) RaiseError(ErrorCode::GosubOverflow);
-}
-
 namespace {
 
 // The event variable that starts a registration of this kind, if one does.
@@ -257,13 +236,6 @@ std::uint32_t Interpreter::FrameLine(const Frame& frame) const {
 }
 
 // ---- running ---------------------------------------------------------------
-
-bool Interpreter::Runaway() const {
-  // Frames of empty sections run no instruction, so the instruction budget
-  // cannot stop a program whose handlers keep starting each other; bound the
-  // frames one turn may start by the same budget.
-  return pushes_ > 2ull * settings_.maxInstructions + 16;
-}
 
 void Interpreter::RunLegacyTurn() {
   for (;;) {

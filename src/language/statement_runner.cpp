@@ -586,6 +586,40 @@ namespace {
 
 // ---- running ---------------------------------------------------------------
 
+// Defined with the run loop, which inlines them for every gosub and return
+// (the header declares the push as an ordinary function, which the compiler
+// notes when it is asked to inline it here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+[[gnu::always_inline]] void Interpreter::PushFrame(SectionKind type, SectionKind event, std::int32_t registration,
+                            double priority, std::int32_t section) {
+  if (depth_ == frames_.size()) {
+    frames_.emplace_back();
+    ChargeFrames();
+  }
+  Frame& f = frames_[depth_++];
+  f.section = section;
+  f.index = -1;
+  f.type = type;
+  f.event = event;
+  f.priority = priority;
+  f.registration = registration;
+  f.turnPushed = host_.Turn();
+  f.firstWait = WaitCode::None;
+  f.secondWait = WaitCode::None;
+  f.waiting = false;
+  ++pushes_;
+  if (depth_ > kMaxFrameDepth) RaiseError(ErrorCode::GosubOverflow);
+}
+#pragma GCC diagnostic pop
+
+bool Interpreter::Runaway() const {
+  // Frames of empty sections run no instruction, so the instruction budget
+  // cannot stop a program whose handlers keep starting each other; bound the
+  // frames one turn may start by the same budget.
+  return pushes_ > 2ull * settings_.maxInstructions + 16;
+}
+
 // A global, atomic so that no two generations are ever the same.
 namespace {
 std::atomic<std::uint64_t> next_generation{1};
@@ -745,6 +779,18 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // a frame is pushed: `frame` is taken afresh then.
     if (++frame->index >= count) {
       if (check != EventCheck::BeforeEndRun) return RunStop::Finished;
+      // A gosub's frame that ends under a caller, in a program with no
+      // registration to check, is popped in place: it consumes no event and
+      // frees no registration, so the caller goes on exactly as it would
+      // after the general finish below.
+      if (frame->type == SectionKind::Gosub && sorted_.size() == 0 && depth_ > 1) {
+        frame->index = -1;
+        --depth_;
+        resume_ = true;
+        if (stopsHere()) return RunStop::TurnOver;
+        enter();
+        continue;
+      }
       // In turn mode the frame below, or a handler the events start, goes on
       // in this loop.
       if (!FinishInTurnMode() || stopsHere()) return RunStop::TurnOver;
