@@ -150,9 +150,8 @@ void RadioQueue::Clear() {
       charged = 0;
     }
     charged += e.charged;
-    e.budget = nullptr;
-    if (e.bearing.tree != nullptr) e.bearing.tree->Release();
-    if (e.msg.tree != nullptr) e.msg.tree->Release();
+    e.budget = nullptr;  // given back with the others
+    Drop(e);
   }
   if (budget != nullptr) budget->Release(charged);
   entries_.clear();

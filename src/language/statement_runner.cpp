@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "language/command_runners.h"
@@ -315,6 +316,12 @@ enum RegisterForm : std::uint8_t {
   kFormCount = kFormSetBinary + kBinaryOperators,
 };
 
+// The form of a condition or an assignment with one operator.
+constexpr int ConditionForm(FastOp op) {
+  return kFormConditionBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add);
+}
+constexpr int SetForm(FastOp op) { return kFormSetBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add); }
+
 template <FastOp Op>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
@@ -352,60 +359,76 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
     case kQuickConditionSteps: return kFormConditionSteps;
     case kQuickSetOperand: return kFormSetOperand;
     case kQuickSetSteps: return kFormSetSteps;
-    case kQuickConditionBinary:
-      return static_cast<std::uint8_t>(kFormConditionBinary + op - static_cast<int>(FastOp::Add));
-    case kQuickSetBinary: return static_cast<std::uint8_t>(kFormSetBinary + op - static_cast<int>(FastOp::Add));
+    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(static_cast<FastOp>(op)));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(static_cast<FastOp>(op)));
     default: return kFormNone;
   }
 }
 
-// A jump, a statement that does nothing, or a statement of the register
-// forms on plain numbers: sets `next` to the index of the instruction before
-// the one to run next (a jump's, a condition's found false); false, having
-// done nothing, where the general path has to decide.
-[[gnu::always_inline]] inline bool RunRegisterForm(const Instruction& ins, std::int32_t& next) {
-  const QuickSlot& q = ins.quick;
+// Every register form, in the order of its code: X(code, name, computation).
+// The computation runs the statement `ins` (a pointer) and is true when it
+// ran; it sets `next` to the index of the instruction before the one to run
+// next (a jump's, a condition's found false) and may use `number` on the
+// way. False, having done nothing, where the general path has to decide.
+// RunRegisterForm and the interpreter's loop of register forms both run
+// the forms from this one list.
+#define TW_REGISTER_FORMS(X) \
+  X(kFormJump, jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))                                             \
+  X(kFormNothing, nothing, true)                                                                                      \
+  X(kFormConditionOperand, condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))  \
+  X(kFormConditionSteps, condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))            \
+  X(kFormSetOperand, set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))              \
+  X(kFormSetSteps, set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))                        \
+  X(ConditionForm(FastOp::Add), condition_add, ConditionBinary<FastOp::Add>(*ins, next))                              \
+  X(ConditionForm(FastOp::Subtract), condition_subtract, ConditionBinary<FastOp::Subtract>(*ins, next))               \
+  X(ConditionForm(FastOp::Multiply), condition_multiply, ConditionBinary<FastOp::Multiply>(*ins, next))               \
+  X(ConditionForm(FastOp::Divide), condition_divide, ConditionBinary<FastOp::Divide>(*ins, next))                     \
+  X(ConditionForm(FastOp::Remainder), condition_remainder, ConditionBinary<FastOp::Remainder>(*ins, next))            \
+  X(ConditionForm(FastOp::AbsRemainder), condition_abs_remainder, ConditionBinary<FastOp::AbsRemainder>(*ins, next))  \
+  X(ConditionForm(FastOp::Less), condition_less, ConditionBinary<FastOp::Less>(*ins, next))                           \
+  X(ConditionForm(FastOp::Greater), condition_greater, ConditionBinary<FastOp::Greater>(*ins, next))                  \
+  X(ConditionForm(FastOp::LessEqual), condition_less_equal, ConditionBinary<FastOp::LessEqual>(*ins, next))           \
+  X(ConditionForm(FastOp::GreaterEqual), condition_greater_equal, ConditionBinary<FastOp::GreaterEqual>(*ins, next))  \
+  X(ConditionForm(FastOp::Equal), condition_equal, ConditionBinary<FastOp::Equal>(*ins, next))                        \
+  X(ConditionForm(FastOp::NotEqual), condition_not_equal, ConditionBinary<FastOp::NotEqual>(*ins, next))              \
+  X(ConditionForm(FastOp::And), condition_and, ConditionBinary<FastOp::And>(*ins, next))                              \
+  X(ConditionForm(FastOp::Or), condition_or, ConditionBinary<FastOp::Or>(*ins, next))                                 \
+  X(SetForm(FastOp::Add), set_add, SetBinary<FastOp::Add>(ins->quick))                                                \
+  X(SetForm(FastOp::Subtract), set_subtract, SetBinary<FastOp::Subtract>(ins->quick))                                 \
+  X(SetForm(FastOp::Multiply), set_multiply, SetBinary<FastOp::Multiply>(ins->quick))                                 \
+  X(SetForm(FastOp::Divide), set_divide, SetBinary<FastOp::Divide>(ins->quick))                                       \
+  X(SetForm(FastOp::Remainder), set_remainder, SetBinary<FastOp::Remainder>(ins->quick))                              \
+  X(SetForm(FastOp::AbsRemainder), set_abs_remainder, SetBinary<FastOp::AbsRemainder>(ins->quick))                    \
+  X(SetForm(FastOp::Less), set_less, SetBinary<FastOp::Less>(ins->quick))                                             \
+  X(SetForm(FastOp::Greater), set_greater, SetBinary<FastOp::Greater>(ins->quick))                                    \
+  X(SetForm(FastOp::LessEqual), set_less_equal, SetBinary<FastOp::LessEqual>(ins->quick))                             \
+  X(SetForm(FastOp::GreaterEqual), set_greater_equal, SetBinary<FastOp::GreaterEqual>(ins->quick))                    \
+  X(SetForm(FastOp::Equal), set_equal, SetBinary<FastOp::Equal>(ins->quick))                                          \
+  X(SetForm(FastOp::NotEqual), set_not_equal, SetBinary<FastOp::NotEqual>(ins->quick))                                \
+  X(SetForm(FastOp::And), set_and, SetBinary<FastOp::And>(ins->quick))                                                \
+  X(SetForm(FastOp::Or), set_or, SetBinary<FastOp::Or>(ins->quick))
+
+constexpr bool FormsInCodeOrder() {
+#define TW_FORM_CODE(code, name, run) code,
+  constexpr int kCodes[] = {TW_REGISTER_FORMS(TW_FORM_CODE)};
+#undef TW_FORM_CODE
+  for (std::size_t i = 0; i < std::size(kCodes); ++i) {
+    if (kCodes[i] != static_cast<int>(i) + kFormJump) return false;
+  }
+  return std::size(kCodes) + kFormJump == kFormCount;
+}
+static_assert(FormsInCodeOrder(), "the list holds every register form once, in the order of its code");
+
+// A register form run on its own, outside the loop of register forms.
+[[gnu::always_inline]] inline bool RunRegisterForm(const Instruction& statement, std::int32_t& next) {
+  const Instruction* ins = &statement;
   double number;
-  constexpr int kCondition = kFormConditionBinary - static_cast<int>(FastOp::Add);
-  constexpr int kSet = kFormSetBinary - static_cast<int>(FastOp::Add);
-  using enum FastOp;
-  switch (q.form) {
-    case kFormJump:
-      if (ins.jump >= 0) next = ins.jump - 1;
-      return true;
-    case kFormNothing: return true;
-    case kFormConditionOperand: return ReadOperand(q.left, number) && Condition(ins, number, next);
-    case kFormConditionSteps: return QuickSteps(q, number) && Condition(ins, number, next);
-    case kFormSetOperand: return ReadOperand(q.left, number) && SetTarget(q, number);
-    case kFormSetSteps: return QuickSteps(q, number) && SetTarget(q, number);
-    case kCondition + int(Add): return ConditionBinary<Add>(ins, next);
-    case kCondition + int(Subtract): return ConditionBinary<Subtract>(ins, next);
-    case kCondition + int(Multiply): return ConditionBinary<Multiply>(ins, next);
-    case kCondition + int(Divide): return ConditionBinary<Divide>(ins, next);
-    case kCondition + int(Remainder): return ConditionBinary<Remainder>(ins, next);
-    case kCondition + int(AbsRemainder): return ConditionBinary<AbsRemainder>(ins, next);
-    case kCondition + int(Less): return ConditionBinary<Less>(ins, next);
-    case kCondition + int(Greater): return ConditionBinary<Greater>(ins, next);
-    case kCondition + int(LessEqual): return ConditionBinary<LessEqual>(ins, next);
-    case kCondition + int(GreaterEqual): return ConditionBinary<GreaterEqual>(ins, next);
-    case kCondition + int(Equal): return ConditionBinary<Equal>(ins, next);
-    case kCondition + int(NotEqual): return ConditionBinary<NotEqual>(ins, next);
-    case kCondition + int(And): return ConditionBinary<And>(ins, next);
-    case kCondition + int(Or): return ConditionBinary<Or>(ins, next);
-    case kSet + int(Add): return SetBinary<Add>(q);
-    case kSet + int(Subtract): return SetBinary<Subtract>(q);
-    case kSet + int(Multiply): return SetBinary<Multiply>(q);
-    case kSet + int(Divide): return SetBinary<Divide>(q);
-    case kSet + int(Remainder): return SetBinary<Remainder>(q);
-    case kSet + int(AbsRemainder): return SetBinary<AbsRemainder>(q);
-    case kSet + int(Less): return SetBinary<Less>(q);
-    case kSet + int(Greater): return SetBinary<Greater>(q);
-    case kSet + int(LessEqual): return SetBinary<LessEqual>(q);
-    case kSet + int(GreaterEqual): return SetBinary<GreaterEqual>(q);
-    case kSet + int(Equal): return SetBinary<Equal>(q);
-    case kSet + int(NotEqual): return SetBinary<NotEqual>(q);
-    case kSet + int(And): return SetBinary<And>(q);
-    case kSet + int(Or): return SetBinary<Or>(q);
+  switch (ins->quick.form) {
+#define TW_FORM_CASE(code, name, run) \
+  case code:                          \
+    return run;
+    TW_REGISTER_FORMS(TW_FORM_CASE)
+#undef TW_FORM_CASE
     default: return false;
   }
 }
@@ -645,17 +668,10 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
   std::int32_t next = index + 1;
   Instruction* ins = nullptr;
   double number;
-  using enum FastOp;
-  // By RegisterForm.
-  static void* const kForms[] = {
-      &&leave, &&jump, &&nothing, &&condition_operand, &&condition_steps, &&set_operand, &&set_steps,
-      &&condition_add, &&condition_subtract, &&condition_multiply, &&condition_divide, &&condition_remainder,
-      &&condition_abs_remainder, &&condition_less, &&condition_greater, &&condition_less_equal,
-      &&condition_greater_equal, &&condition_equal, &&condition_not_equal, &&condition_and, &&condition_or,
-      &&set_add, &&set_subtract, &&set_multiply, &&set_divide, &&set_remainder, &&set_abs_remainder, &&set_less,
-      &&set_greater, &&set_less_equal, &&set_greater_equal, &&set_equal, &&set_not_equal, &&set_and, &&set_or,
-  };
-  static_assert(sizeof kForms / sizeof kForms[0] == kFormCount, "a jump target for every form");
+  // By form code: none leaves the loop, then the list's forms in order.
+#define TW_FORM_TARGET(code, name, run) &&name,
+  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET)};
+#undef TW_FORM_TARGET
 
 // The statement at `next` when the loop may run it: its form's computation.
 #define TW_DISPATCH()                                                        \
@@ -682,46 +698,13 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
     next = index + 1;                                                        \
     TW_DISPATCH();                                                           \
   } while (false)
-#define TW_FORM(label, run) \
-  label:                    \
-  if (!(run)) goto leave;   \
+#define TW_FORM(code, name, run) \
+  name:                          \
+  if (!(run)) goto leave;        \
   TW_DONE();
 
   TW_DISPATCH();
-  TW_FORM(jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))
-  TW_FORM(nothing, true)
-  TW_FORM(condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))
-  TW_FORM(condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))
-  TW_FORM(set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))
-  TW_FORM(set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))
-  TW_FORM(condition_add, ConditionBinary<Add>(*ins, next))
-  TW_FORM(condition_subtract, ConditionBinary<Subtract>(*ins, next))
-  TW_FORM(condition_multiply, ConditionBinary<Multiply>(*ins, next))
-  TW_FORM(condition_divide, ConditionBinary<Divide>(*ins, next))
-  TW_FORM(condition_remainder, ConditionBinary<Remainder>(*ins, next))
-  TW_FORM(condition_abs_remainder, ConditionBinary<AbsRemainder>(*ins, next))
-  TW_FORM(condition_less, ConditionBinary<Less>(*ins, next))
-  TW_FORM(condition_greater, ConditionBinary<Greater>(*ins, next))
-  TW_FORM(condition_less_equal, ConditionBinary<LessEqual>(*ins, next))
-  TW_FORM(condition_greater_equal, ConditionBinary<GreaterEqual>(*ins, next))
-  TW_FORM(condition_equal, ConditionBinary<Equal>(*ins, next))
-  TW_FORM(condition_not_equal, ConditionBinary<NotEqual>(*ins, next))
-  TW_FORM(condition_and, ConditionBinary<And>(*ins, next))
-  TW_FORM(condition_or, ConditionBinary<Or>(*ins, next))
-  TW_FORM(set_add, SetBinary<Add>(ins->quick))
-  TW_FORM(set_subtract, SetBinary<Subtract>(ins->quick))
-  TW_FORM(set_multiply, SetBinary<Multiply>(ins->quick))
-  TW_FORM(set_divide, SetBinary<Divide>(ins->quick))
-  TW_FORM(set_remainder, SetBinary<Remainder>(ins->quick))
-  TW_FORM(set_abs_remainder, SetBinary<AbsRemainder>(ins->quick))
-  TW_FORM(set_less, SetBinary<Less>(ins->quick))
-  TW_FORM(set_greater, SetBinary<Greater>(ins->quick))
-  TW_FORM(set_less_equal, SetBinary<LessEqual>(ins->quick))
-  TW_FORM(set_greater_equal, SetBinary<GreaterEqual>(ins->quick))
-  TW_FORM(set_equal, SetBinary<Equal>(ins->quick))
-  TW_FORM(set_not_equal, SetBinary<NotEqual>(ins->quick))
-  TW_FORM(set_and, SetBinary<And>(ins->quick))
-  TW_FORM(set_or, SetBinary<Or>(ins->quick))
+  TW_REGISTER_FORMS(TW_FORM)
 #undef TW_FORM
 #undef TW_DONE
 #undef TW_DISPATCH
