@@ -310,6 +310,74 @@ class FastFormBuilder {
   FastForm& form_;
 };
 
+// The operands of a root list that is only plain variable references (or
+// groups holding nothing else) joined by `+`: the sum form. Anything the
+// general evaluation reports while reading (a name, a sign, a missing
+// parenthesis) leaves the form empty.
+void BuildSumForm(const CompiledExpression& code, SumForm& form) {
+  if (code.root >= code.subs.size()) return;
+  const Subexpression& root = code.subs[code.root];
+  const std::uint32_t steps = root.steps_end - root.steps_begin;
+  if (steps < 3 || steps % 2 == 0 || (steps + 1) / 2 > kMaxAddListOperands) return;
+  std::vector<SumForm::Operand> operands;
+  for (std::uint32_t i = root.steps_begin; i < root.steps_end; i += 2) {
+    if (i > root.steps_begin) {
+      const Step& op = code.steps[i - 1];
+      if (op.kind != StepKind::Operator || op.byte != '+') return;
+    }
+    const Step* s = &code.steps[i];
+    while (s->kind == StepKind::Operand && s->operand == OperandKind::Group && !s->negate && !s->missing_close) {
+      const Subexpression& group = code.subs[s->sub];
+      if (group.steps_end - group.steps_begin != 1) return;
+      s = &code.steps[group.steps_begin];
+    }
+    if (s->kind != StepKind::Operand || s->operand != OperandKind::Reference || s->negate ||
+        s->accessors_begin != s->accessors_end) {
+      return;
+    }
+    operands.push_back(SumForm::Operand{nullptr, s->id});
+  }
+  form.operands = std::move(operands);
+}
+
+// The sum form computed as the general evaluation computes the list; false,
+// having done nothing, when an operand's variable is missing (the general
+// evaluation reports it).
+bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
+  NameTable& globals = ctx.Globals().Globals();
+  if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] {
+    for (SumForm::Operand& o : form.operands) o.var = nullptr;
+    form.table = &globals;
+    form.stamp = globals.Stamp();
+  }
+  const std::size_t n = form.operands.size();
+  const Value* values[kMaxAddListOperands];
+  for (std::size_t k = 0; k < n; ++k) {
+    SumForm::Operand& o = form.operands[k];
+    if (o.var == nullptr) [[unlikely]] {
+      o.var = globals.TryGet(o.id);
+      if (o.var == nullptr) return false;
+    }
+    values[k] = &o.var->Scalar();
+  }
+  // The general evaluation reads the operands into the stack entries above
+  // the reserved ones and clears them when the list is computed: a string an
+  // abandoned evaluation left there goes before anything is charged.
+  StackEntry* entries = ctx.Stack().entries + ctx.Stack().reserved;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (entries[k].value.IsString()) entries[k].value.SetNumber(0);
+  }
+  try {
+    out = AddList(values, n);
+  } catch (const ScriptError& e) {
+    // Abandoned, the general evaluation leaves the operands in the entries.
+    for (std::size_t k = 0; k < n; ++k) entries[k].value.AssignPayload(*values[k]);
+    out = Value();
+    ctx.ReportError(e.code, e.detail);
+  }
+  return true;
+}
+
 }  // namespace
 
 ArgumentCache::~ArgumentCache() { NewArgumentCacheEpoch(); }
@@ -319,6 +387,7 @@ ArgumentCache& Recompile(Argument& arg) {
   fresh->code = CompileExpression(arg.text);
   fresh->text_size = arg.text.size();
   fresh->numeric = AllowsNumericPath(fresh->code) && FastFormBuilder(fresh->code, fresh->fast).Build();
+  BuildSumForm(fresh->code, fresh->sum);
   // Each subexpression takes at most one entry per step plus one for a
   // leading operator, and a lone group one more: nested ones start above.
   fresh->stack_bound = static_cast<int>(fresh->code.steps.size() + 2 * fresh->code.subs.size()) + 2;
@@ -878,9 +947,13 @@ bool TryEvaluateNumber(Argument& arg, GlobalStore& globals, const EvalStack& sta
 
 Value EvaluateValue(Argument& arg, EvalContext& ctx) {
   ArgumentCache& cache = CacheFor(arg);
-  if (cache.numeric && ctx.Stack().reserved + cache.stack_bound < kEvalStackSize) {
+  if (ctx.Stack().reserved + cache.stack_bound < kEvalStackSize) {
     double number;
-    if (NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) return Value::Number(number);
+    if (cache.numeric && NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) {
+      return Value::Number(number);
+    }
+    Value sum;
+    if (!cache.sum.operands.empty() && EvaluateSum(cache.sum, ctx, sum)) return sum;
   }
   Evaluation evaluation(cache.code, ctx, &arg, {}, &cache.stale);
   Value result;

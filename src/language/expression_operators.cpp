@@ -40,6 +40,21 @@ Value Multiplicative(std::uint8_t op, const Value& a, const Value& b, bool absol
   }
 }
 
+// The last entry of the run of `+` that starts at entry `i`, each not
+// followed by a product (which would be added after it is computed).
+int LastOfSums(const StackEntry* e, int i, int count) {
+  int last = i;
+  while (last + 1 < count && last + 1 - i + 2 <= static_cast<int>(kMaxAddListOperands) && e[last + 1].op == '+' &&
+         !(last + 2 < count && IsMultiplicative(e[last + 2].op))) {
+    ++last;
+  }
+  return last;
+}
+
+// A string that only this computation holds: added step by step, it would
+// be given back after the first step, before the next is charged.
+bool HeldHereAlone(const Value& v) { return v.IsString() && v.Body()->refs == 1; }
+
 Value Truth(bool b) { return Value::Number(b ? 1 : 0); }
 
 }  // namespace
@@ -125,8 +140,18 @@ Value ComputePushedList(const StackEntry* e, int count) {
     const std::uint8_t op = e[i].op;
     const std::uint8_t next = i + 1 < count ? e[i + 1].op : 0;
     if (op == '+' || op == '-') {
-      if (IsMultiplicative(next)) pending = op;
-      else result = op == '+' ? Add(result, e[i].value) : Subtract(result, e[i].value);
+      if (IsMultiplicative(next)) {
+        pending = op;
+      } else if (int last = op == '+' ? LastOfSums(e, i, count) : i; last > i && !HeldHereAlone(result)) {
+        // A run of sums is added in one go: a string is built once.
+        const Value* operands[kMaxAddListOperands];
+        operands[0] = &result;
+        for (int k = i; k <= last; ++k) operands[k - i + 1] = &e[k].value;
+        result = AddList(operands, static_cast<std::size_t>(last - i + 2));
+        i = last;
+      } else {
+        result = op == '+' ? Add(result, e[i].value) : Subtract(result, e[i].value);
+      }
     } else if (IsMultiplicative(op)) {
       if (!accumulating) {
         if (i == 1) result = Value::Number(0);

@@ -13,6 +13,7 @@
 #include "language/expression_compiler.h"
 #include "language/name_table.h"
 #include "language/program.h"
+#include "language/sum_form.h"
 #include "language/value.h"
 #include "language/variable.h"
 
@@ -122,6 +123,8 @@ struct ArgumentCache {
   // operators: then `fast` holds it and it may be computed on plain numbers.
   bool numeric = false;
   FastForm fast;
+  // The argument as a sum of variables, when it is one.
+  SumForm sum;
   // How many stack entries above its base an evaluation can take at most.
   int stack_bound = 0;
 

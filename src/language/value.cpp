@@ -22,12 +22,17 @@ StringBody* Value::NewBody(std::size_t length) {
   WorkMeter::Charge(length);
   MemoryBudget* budget = MemoryBudget::Current();
   if (budget != nullptr) budget->Require(StringBody::ChargedBytes(length));
+  StringBody* body = AllocateBody(length, budget);
+  if (budget != nullptr) budget->Take(StringBody::ChargedBytes(length));
+  return body;
+}
+
+StringBody* Value::AllocateBody(std::size_t length, MemoryBudget* budget) {
   void* memory = ::operator new(sizeof(StringBody) + length);
   auto* body = static_cast<StringBody*>(memory);
   body->refs = 1;
   body->length = static_cast<std::uint32_t>(length);
   body->budget = budget;
-  if (budget != nullptr) budget->Take(StringBody::ChargedBytes(length));
   return body;
 }
 
@@ -134,6 +139,80 @@ Value Add(const Value& a, const Value& b) {
   std::string_view l = a.IsString() ? a.Text() : std::string_view(left, FormatG(a.AsNumber(), left));
   std::string_view r = b.IsString() ? b.Text() : std::string_view(right, FormatG(b.AsNumber(), right));
   return Value::Concat(l, r);
+}
+
+Value AddList(const Value* const* operands, std::size_t count) {
+  // Numbers add up until the first string; from there on every step
+  // appends the next operand's text.
+  std::size_t first_string = 0;
+  while (first_string < count && !operands[first_string]->IsString()) ++first_string;
+  if (first_string == count || count == 1) {
+    if (count == 1) return *operands[0];
+    double sum = operands[0]->AsNumber();
+    for (std::size_t i = 1; i < count; ++i) sum += operands[i]->AsNumber();
+    return Value::Number(sum);
+  }
+  // The texts: the head (the first string, or the text of the numbers'
+  // sum), then one piece per further step. Left uninitialised: only the
+  // pieces set are read.
+  struct Piece {
+    const char* bytes;
+    std::size_t size;
+  };
+  char numbers[kMaxAddListOperands][kFormatGBufferSize];
+  Piece pieces[kMaxAddListOperands];
+  auto number_piece = [&](std::size_t n, double v) { pieces[n] = Piece{numbers[n], FormatG(v, numbers[n])}; };
+  std::size_t step = first_string;
+  if (first_string == 0) {
+    pieces[0] = Piece{operands[0]->body_->Bytes(), operands[0]->body_->length};
+    step = 1;
+  } else {
+    double sum = operands[0]->AsNumber();
+    for (std::size_t i = 1; i < first_string; ++i) sum += operands[i]->AsNumber();
+    number_piece(0, sum);
+  }
+  std::size_t n = 1;
+  for (std::size_t i = step; i < count; ++i, ++n) {
+    const Value& v = *operands[i];
+    if (v.IsString()) pieces[n] = Piece{v.body_->Bytes(), v.body_->length};
+    else number_piece(n, v.AsNumber());
+  }
+  // Each step's string in turn: its length checked, its bytes counted as
+  // work, its memory charged while the step before still holds its own,
+  // which is given back once the next is made.
+  MemoryBudget* budget = MemoryBudget::Current();
+  std::size_t length = pieces[0].size;
+  std::uint64_t held = 0;
+  StringBody* body = nullptr;
+  try {
+    for (std::size_t i = 1; i < n; ++i) {
+      if (length > kMaxStringLength || pieces[i].size > kMaxStringLength - length) {
+        Raise(ErrorCode::StringOverflow);
+      }
+      length += pieces[i].size;
+      WorkMeter::Charge(length);
+      if (budget != nullptr) {
+        const std::uint64_t charge = StringBody::ChargedBytes(length);
+        budget->Require(charge);
+        budget->Take(charge);
+        if (held != 0) budget->Release(held);
+        held = charge;
+      }
+    }
+    body = Value::AllocateBody(length, budget);
+  } catch (...) {
+    if (held != 0) budget->Release(held);
+    throw;
+  }
+  char* out = body->Bytes();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(out, pieces[i].bytes, pieces[i].size);
+    out += pieces[i].size;
+  }
+  Value r;
+  r.kind_ = ValueKind::String;
+  r.body_ = body;
+  return r;
 }
 
 Value Subtract(const Value& a, const Value& b) {

@@ -167,6 +167,9 @@ class Value {
   }
   static void FreeBody(StringBody* body) noexcept;
   static StringBody* NewBody(std::size_t length);
+  // The memory of a body whose charges were made (to `budget`) already.
+  static StringBody* AllocateBody(std::size_t length, MemoryBudget* budget);
+  friend Value AddList(const Value* const* operands, std::size_t count);
 
   union {
     double number_;
@@ -207,6 +210,15 @@ bool LiteralLess(const Value& a, const Value& b) noexcept;
 // Number + Number is the sum; otherwise the concatenated texts (45225 when the
 // result would exceed kMaxStringLength).
 Value Add(const Value& a, const Value& b);
+// operands[0] + operands[1] + ... + operands[count - 1], added from the left
+// as Add adds each pair: the same value, and the same errors, work and memory
+// charges at the same points as the steps made one by one, but a string is
+// built once instead of once a step. The steps' strings would each be held
+// until the next one is made: the memory budget is charged and given back in
+// that order. The operands stay held by the caller; at most
+// kMaxAddListOperands.
+inline constexpr std::size_t kMaxAddListOperands = 80;
+Value AddList(const Value* const* operands, std::size_t count);
 // Both Numbers, else 45120 "Invalid string operand".
 Value Subtract(const Value& a, const Value& b);
 Value Multiply(const Value& a, const Value& b);

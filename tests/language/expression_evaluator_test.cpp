@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "expression_test_support.h"
+#include "language/memory_budget.h"
 #include "language/trig_tables.h"
 
 namespace tw {
@@ -396,6 +397,46 @@ TEST(ExpressionEvaluation, TwoValuesIsReportedOnlyWhileTheOperandIsText) {
   EXPECT_DOUBLE_EQ(EvaluateValue(arg, ctx).AsNumber(), 2);
   // The second time 2 is a reference, which reads like a string literal.
   EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::TwoValues, "error: \"2\""}}));
+}
+
+// A resolved sum of variables is added in one go. Abandoned (here by the
+// memory budget), it must leave behind what the general evaluation leaves:
+// its operands held on the evaluation stack until a later evaluation takes
+// those entries, so that the budget shows the same figures throughout.
+TEST(ExpressionEvaluation, AbandonedSumHoldsItsOperandsAsTheGeneralEvaluation) {
+  struct Trace {
+    std::vector<Reported> reports;
+    std::vector<std::uint64_t> used;
+    bool operator==(const Trace&) const = default;
+  };
+  auto run = [](bool resolved) {
+    FakeContext ctx;
+    MemoryBudget* budget = MemoryBudget::Create(1 << 20);
+    Trace trace;
+    {
+      MemoryBudget::Use use(budget);
+      ctx.Global("s").AssignScalar(Value::String(std::string(1000, 'a')));
+      ctx.Global("t").AssignScalar(Value::String("x"));
+      Argument sum(LoadArgument("t+s+t", ctx.store));
+      Argument other(LoadArgument("t+t", ctx.store));
+      if (resolved) {  // the names become references: the sum form from now on
+        EvaluateValue(sum, ctx);
+        EvaluateValue(other, ctx);
+      }
+      budget->SetLimit(budget->Used() + 1000);
+      EXPECT_TRUE(EvaluateValue(sum, ctx).IsNumber());
+      ctx.Global("s").SetNumber(0);
+      trace.used.push_back(budget->Used());
+      EXPECT_EQ(EvaluateValue(other, ctx).Text(), "xx");
+      trace.used.push_back(budget->Used());
+      trace.reports = ctx.reports;
+    }
+    budget->Abandon();
+    return trace;
+  };
+  const Trace general = run(false);
+  EXPECT_EQ(general.reports, (std::vector<Reported>{{ErrorCode::MemoryBudgetExceeded, ""}}));
+  EXPECT_EQ(run(true), general);
 }
 
 TEST(ExpressionEvaluation, SumOf75TermsFitsTheStackAnd76Overflow) {

@@ -312,6 +312,53 @@ TEST_F(RunnerTest, StatementWorkIsBoundByTheInstructionsLeftInTheTurn) {
   EXPECT_EQ(interp->Errors()[0].Line(), 15u);  // the second `t =`
 }
 
+// Strings built by sums of variables, with the target among the operands
+// (`s = s + ...`, `s = t + s`), until the memory budget or the turn's work
+// runs out: where they stop, and what stays charged, are pinned.
+TEST_F(RunnerTest, StringSumsStopWhereTheirBudgetsRunOut) {
+  struct Case {
+    const char* what;
+    std::uint64_t memory;
+    std::uint32_t instructions;
+    std::uint32_t error;
+    std::uint32_t line;
+    double rounds;
+    std::size_t s_length, t_length;
+    std::uint64_t used;
+    std::uint64_t executed;
+  };
+  const Case cases[] = {
+      {"memory", 40000, 1000000, 45295, 7, 7, 15307, 10203, 26758, 100},
+      {"work", 64ull << 20, 200, 45140, 5, 8, 15307, 30615, 46370, 184},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.memoryBudget = c.memory;
+    settings.maxInstructions = c.instructions;
+    ProgramBuilder b;
+    int init = b.Section("init");
+    b.Assign(init, "i", "0");
+    b.Assign(init, "s", Lit(""));
+    b.Assign(init, "t", Lit("xy"));
+    b.Add(init, opcode::kWhile, {"1"});
+    b.Assign(init, "s", "s+" + Lit("ab") + "+i");
+    b.Assign(init, "s", "t+s");
+    b.Assign(init, "t", "s+i+s");
+    b.Assign(init, "i", "i+1");
+    b.Add(init, opcode::kEndwhile);
+    Load(b);
+    Turns(1);
+    EXPECT_THAT(ErrorCodes(), ElementsAre(c.error));
+    ASSERT_FALSE(interp->Errors().empty());
+    EXPECT_EQ(interp->Errors()[0].Line(), c.line);
+    EXPECT_EQ(Number("i"), c.rounds);
+    EXPECT_EQ(Global("s").Text().size(), c.s_length);
+    EXPECT_EQ(Global("t").Text().size(), c.t_length);
+    EXPECT_EQ(interp->Memory().Used(), c.used);
+    EXPECT_EQ(interp->InstructionsExecuted(), c.executed);
+  }
+}
+
 // ---- the quick path ----
 
 TEST_F(RunnerTest, QuickStatementsLeaveStringsAndErrorsToTheGeneralPath) {

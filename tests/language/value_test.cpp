@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "language/error_code.h"
+#include "language/memory_budget.h"
+#include "language/work_meter.h"
 #include "value_test_support.h"
 
 namespace tw {
@@ -76,6 +81,81 @@ TEST(ValueTest, AdditionConcatenatesWithGFormattedNumbers) {
     EXPECT_EQ(v.Text(), r.text);
   }
   EXPECT_EQ(Add(N(2), N(3)).AsNumber(), 5);
+}
+
+// What one way of adding left behind.
+struct Outcome {
+  ErrorCode code{};
+  std::string text;
+  std::uint64_t number_bits = 0;
+  std::uint64_t used = 0;
+  std::uint64_t spent = 0;
+  bool operator==(const Outcome&) const = default;
+  friend std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << "code " << static_cast<int>(o.code) << " text \"" << o.text << "\" number " << o.number_bits
+              << " used " << o.used << " spent " << o.spent;
+  }
+};
+
+// A sum added in one go gives what adding it pair by pair from the left
+// gives, and fails where that fails: at every memory budget and every work
+// allowance the same error, and the same bytes and work charged afterwards.
+TEST(ValueTest, AddListAddsAsTheStepsOneByOne) {
+  const std::string line(300, 'x');
+  const std::vector<std::vector<Value>> cases = {
+      {S("ab"), S("cd"), N(1)},
+      {N(1), N(2), S("x"), N(-0.0), N(1e20)},
+      {N(-0.0), S("")},
+      {N(0.1), N(0.2), N(-3)},
+      {S(""), S(""), N(7), S("")},
+      {S(line), S(line), N(1.0 / 3), S(line)},
+  };
+  auto run = [](const std::vector<Value>& operands, bool in_one_go, std::uint64_t limit, std::uint64_t allowed) {
+    MemoryBudget* budget = MemoryBudget::Create(limit);
+    WorkMeter meter;
+    meter.Start(allowed);
+    Outcome out;
+    {
+      MemoryBudget::Use use(budget);
+      WorkMeter::Use counting(&meter);
+      std::vector<const Value*> pointers;
+      for (const Value& v : operands) pointers.push_back(&v);
+      Value result;
+      out.code = CodeOf([&] {
+        if (in_one_go) {
+          result = AddList(pointers.data(), pointers.size());
+        } else {
+          Value sum = operands[0];
+          for (std::size_t i = 1; i < operands.size(); ++i) sum = Add(sum, operands[i]);
+          result = sum;
+        }
+      });
+      out.text = result.Text();
+      out.number_bits = std::bit_cast<std::uint64_t>(result.AsNumber());
+      out.used = budget->Used();
+    }
+    out.spent = meter.Spent();
+    budget->Abandon();
+    return out;
+  };
+  constexpr std::uint64_t kNoLimit = 1ull << 40;
+  for (const std::vector<Value>& operands : cases) {
+    const Outcome whole = run(operands, false, kNoLimit, kNoLimit);
+    SCOPED_TRACE(whole.text);
+    ASSERT_EQ(run(operands, true, kNoLimit, kNoLimit), whole);
+    for (std::uint64_t limit = 0; limit <= 4 * StringBody::ChargedBytes(whole.text.size()); ++limit) {
+      ASSERT_EQ(run(operands, true, limit, kNoLimit), run(operands, false, limit, kNoLimit)) << "budget " << limit;
+    }
+    for (std::uint64_t allowed = 0; allowed <= whole.spent + 1; ++allowed) {
+      ASSERT_EQ(run(operands, true, kNoLimit, allowed), run(operands, false, kNoLimit, allowed)) << "work " << allowed;
+    }
+  }
+  // Too long a string stops at the step that would pass the bound, with
+  // nothing left charged.
+  const std::vector<Value> overflowing = {S(std::string(kMaxStringLength - 2, 'b')), S("c"), N(1), S("d")};
+  const Outcome stopped = run(overflowing, false, kNoLimit, kNoLimit);
+  EXPECT_EQ(stopped.code, ErrorCode::StringOverflow);
+  EXPECT_EQ(run(overflowing, true, kNoLimit, kNoLimit), stopped);
 }
 
 TEST(ValueTest, ArithmeticRejectsStringsAndZeroDivisors) {

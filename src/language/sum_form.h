@@ -1,0 +1,32 @@
+#pragma once
+// The sum form of an instruction argument: the shortcut for an argument that
+// is only user variables (literals among them) joined by `+`, such as
+// `s + "ab" + i`, the common way a robot builds a string. The operands are
+// read straight from their variables and added in one go (AddList), which
+// builds the resulting string once.
+
+#include <cstdint>
+#include <vector>
+
+#include "language/name_dictionary.h"
+
+namespace tw {
+
+class NameTable;
+class Variable;
+
+struct SumForm {
+  // A global variable of the sum: its id and, once found, the Variable.
+  struct Operand {
+    const Variable* var = nullptr;
+    NameId id = 0;
+  };
+  // In reading order; empty when the argument is not such a sum.
+  std::vector<Operand> operands;
+  // The variables were found in this table while it showed this stamp;
+  // while both stay the same, every pointer is valid.
+  const NameTable* table = nullptr;
+  std::uint64_t stamp = 0;
+};
+
+}  // namespace tw
