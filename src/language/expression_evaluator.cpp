@@ -310,15 +310,15 @@ class FastFormBuilder {
   FastForm& form_;
 };
 
-// The operands of a root list that is only plain variable references (or
-// groups holding nothing else) joined by `+`: the sum form. Anything the
-// general evaluation reports while reading (a name, a sign, a missing
-// parenthesis) leaves the form empty.
+// The operands of a root list that is only plain variable references or
+// system variables (or groups holding nothing else) joined by `+`: the sum
+// form. Anything the general evaluation reports while reading (a name, a
+// sign, a missing parenthesis, an accessor) leaves the form empty.
 void BuildSumForm(const CompiledExpression& code, SumForm& form) {
   if (code.root >= code.subs.size()) return;
   const Subexpression& root = code.subs[code.root];
   const std::uint32_t steps = root.steps_end - root.steps_begin;
-  if (steps < 3 || steps % 2 == 0 || (steps + 1) / 2 > kMaxAddListOperands) return;
+  if (steps % 2 == 0 || (steps + 1) / 2 > kMaxAddListOperands) return;
   std::vector<SumForm::Operand> operands;
   for (std::uint32_t i = root.steps_begin; i < root.steps_end; i += 2) {
     if (i > root.steps_begin) {
@@ -331,17 +331,42 @@ void BuildSumForm(const CompiledExpression& code, SumForm& form) {
       if (group.steps_end - group.steps_begin != 1) return;
       s = &code.steps[group.steps_begin];
     }
-    if (s->kind != StepKind::Operand || s->operand != OperandKind::Reference || s->negate ||
-        s->accessors_begin != s->accessors_end) {
+    if (s->kind != StepKind::Operand || s->negate || s->accessors_begin != s->accessors_end) return;
+    if (s->operand == OperandKind::Reference) {
+      operands.push_back(SumForm::Operand{nullptr, s->id, false, 0});
+    } else if (s->operand == OperandKind::System) {
+      operands.push_back(SumForm::Operand{nullptr, 0, true, s->byte});
+    } else {
       return;
     }
-    operands.push_back(SumForm::Operand{nullptr, s->id});
   }
   form.operands = std::move(operands);
 }
 
-// The sum form computed as the general evaluation computes the list; false,
-// having done nothing, when an operand's variable is missing (the general
+// A system variable's scalar, as an operand reads it.
+void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
+  switch (static_cast<SysVarId>(id)) {
+    case SysVarId::True:
+    case SysVarId::On:
+      out.SetNumber(1);
+      return;
+    case SysVarId::False:
+    case SysVarId::Off:
+      out.SetNumber(0);
+      return;
+    default: {
+      SysVarRead r = ctx.ReadSystemVariable(id);
+      if (r.variable != nullptr) out.AssignPayload(r.variable->Scalar());
+      else if (r.object.object != nullptr) out.AssignPayload(r.object.Scalar());
+      else out.AssignPayload(r.value);
+    }
+  }
+}
+
+// The sum form computed as the general evaluation computes the list: the
+// operands read in order into the stack entries above the reserved ones
+// (where an abandoned evaluation leaves them), added, then cleared. False,
+// having done nothing, when a user variable is missing (the general
 // evaluation reports it).
 bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
   NameTable& globals = ctx.Globals().Globals();
@@ -351,29 +376,31 @@ bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
     form.stamp = globals.Stamp();
   }
   const std::size_t n = form.operands.size();
-  const Value* values[kMaxAddListOperands];
-  for (std::size_t k = 0; k < n; ++k) {
-    SumForm::Operand& o = form.operands[k];
-    if (o.var == nullptr) [[unlikely]] {
+  for (SumForm::Operand& o : form.operands) {
+    if (o.var == nullptr && !o.system) [[unlikely]] {
       o.var = globals.TryGet(o.id);
       if (o.var == nullptr) return false;
     }
-    values[k] = &o.var->Scalar();
   }
-  // The general evaluation reads the operands into the stack entries above
-  // the reserved ones and clears them when the list is computed: a string an
-  // abandoned evaluation left there goes before anything is charged.
   StackEntry* entries = ctx.Stack().entries + ctx.Stack().reserved;
-  for (std::size_t k = 0; k < n; ++k) {
-    if (entries[k].value.IsString()) entries[k].value.SetNumber(0);
-  }
+  const Value* values[kMaxAddListOperands];
   try {
+    for (std::size_t k = 0; k < n; ++k) {
+      const SumForm::Operand& o = form.operands[k];
+      Value& entry = entries[k].value;
+      if (k > 0) entry.SetNumber(0);  // the entry its operator takes
+      if (!o.system) entry.AssignPayload(o.var->Scalar());
+      else ReadSystemScalar(o.system_id, ctx, entry);
+      values[k] = &entry;
+    }
     out = AddList(values, n);
   } catch (const ScriptError& e) {
-    // Abandoned, the general evaluation leaves the operands in the entries.
-    for (std::size_t k = 0; k < n; ++k) entries[k].value.AssignPayload(*values[k]);
     out = Value();
     ctx.ReportError(e.code, e.detail);
+    return true;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (entries[k].value.IsString()) entries[k].value.SetNumber(0);
   }
   return true;
 }

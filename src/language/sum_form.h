@@ -1,7 +1,8 @@
 #pragma once
 // The sum form of an instruction argument: the shortcut for an argument that
-// is only user variables (literals among them) joined by `+`, such as
-// `s + "ab" + i`, the common way a robot builds a string. The operands are
+// is only variables (literals and system variables among them) joined by
+// `+`, such as `s + "ab" + i`, the common way a robot builds a string, or a
+// lone variable holding a string. The operands are
 // read straight from their variables and added in one go (AddList), which
 // builds the resulting string once.
 
@@ -16,10 +17,13 @@ class NameTable;
 class Variable;
 
 struct SumForm {
-  // A global variable of the sum: its id and, once found, the Variable.
+  // A global variable of the sum (its id and, once found, the Variable), or
+  // a system variable (its SysVarId).
   struct Operand {
     const Variable* var = nullptr;
     NameId id = 0;
+    bool system = false;
+    std::uint8_t system_id = 0;
   };
   // In reading order; empty when the argument is not such a sum.
   std::vector<Operand> operands;

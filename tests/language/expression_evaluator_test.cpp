@@ -399,6 +399,38 @@ TEST(ExpressionEvaluation, TwoValuesIsReportedOnlyWhileTheOperandIsText) {
   EXPECT_EQ(ctx.reports, (std::vector<Reported>{{ErrorCode::TwoValues, "error: \"2\""}}));
 }
 
+// A sum of variables (system variables and literals among them), or a lone
+// one, is read and added by the sum form; the same text inside parentheses
+// takes the general evaluation. Both give the same value with the same
+// system reads, on the first evaluation and on the resolved text.
+class SumForms : public ExpressionFixture, public testing::TestWithParam<std::string_view> {};
+
+TEST_P(SumForms, ReadAsTheGeneralEvaluation) {
+  const std::string source(GetParam());
+  FakeContext general;
+  general.Global("a").SetNumber(3);
+  general.Global("s").AssignScalar(Value::String("str"));
+  general.result.SetNumber(-0.0);
+  ctx.result.SetNumber(-0.0);
+  Argument grouped(LoadArgument("(" + source + ")", general.store));
+  Argument plain(LoadArgument(source, ctx.store));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const Value expected = EvaluateValue(grouped, general);
+    const Value v = EvaluateValue(plain, ctx);
+    ASSERT_EQ(v.Kind(), expected.Kind()) << source;
+    EXPECT_EQ(v.Text(), expected.Text()) << source;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(v.AsNumber()), std::bit_cast<std::uint64_t>(expected.AsNumber())) << source;
+    EXPECT_EQ(ctx.system_reads, general.system_reads) << source;
+    EXPECT_EQ(ctx.reports, general.reports) << source;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SumForms,
+                         testing::Values("s", "s+s", "s+'ab'+a", "a+a+s+a", "_name", "_name+1", "1+2+_name",
+                                         "_energy+a", "_result+s", "_result", "a+_result", "_true+_off+s+_on",
+                                         "(s)+((a))+_name", "_stack+s", "nosuch+s"));
+
 // A resolved sum of variables is added in one go. Abandoned (here by the
 // memory budget), it must leave behind what the general evaluation leaves:
 // its operands held on the evaluation stack until a later evaluation takes
