@@ -7,9 +7,31 @@
 #include "language/c_runtime.h"
 #include "language/error_code.h"
 #include "language/memory_budget.h"
+#include "language/node_pool.h"
 #include "language/work_meter.h"
 
 namespace tw {
+
+namespace {
+
+// The memory of a body of `bytes` (header and text). A robot that builds
+// strings makes and frees short bodies by the hundred every turn: up to
+// 256 bytes they come in three block sizes kept for reuse.
+void* BodyMemory(std::size_t bytes) {
+  if (bytes <= 64) return NodePool<64>::Allocate();
+  if (bytes <= 128) return NodePool<128>::Allocate();
+  if (bytes <= 256) return NodePool<256>::Allocate();
+  return ::operator new(bytes);
+}
+
+void FreeBodyMemory(void* memory, std::size_t bytes) noexcept {
+  if (bytes <= 64) NodePool<64>::Release(memory);
+  else if (bytes <= 128) NodePool<128>::Release(memory);
+  else if (bytes <= 256) NodePool<256>::Release(memory);
+  else ::operator delete(memory);
+}
+
+}  // namespace
 
 std::uint64_t StringBody::ChargedBytes(std::size_t length) {
   return sizeof(StringBody) + length + kAllocationOverhead;
@@ -28,7 +50,7 @@ StringBody* Value::NewBody(std::size_t length) {
 }
 
 StringBody* Value::AllocateBody(std::size_t length, MemoryBudget* budget) {
-  void* memory = ::operator new(sizeof(StringBody) + length);
+  void* memory = BodyMemory(sizeof(StringBody) + length);
   auto* body = static_cast<StringBody*>(memory);
   body->refs = 1;
   body->length = static_cast<std::uint32_t>(length);
@@ -38,7 +60,7 @@ StringBody* Value::AllocateBody(std::size_t length, MemoryBudget* budget) {
 
 void Value::FreeBody(StringBody* body) noexcept {
   if (body->budget != nullptr) body->budget->Release(body->ChargedBytes());
-  ::operator delete(body);
+  FreeBodyMemory(body, sizeof(StringBody) + body->length);
 }
 
 Value Value::String(std::string_view text) {
