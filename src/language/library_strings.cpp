@@ -40,13 +40,13 @@ double Run(std::string_view s, std::uint32_t start, std::string_view set, bool i
   return i == s.size() ? -1.0 : static_cast<double>(i - start);
 }
 
-template <class F>
-void Mapped(Interpreter& in, Instruction& ins, F map) {
+template <unsigned char (*Map)(unsigned char)>
+void Mapped(Interpreter& in, Instruction& ins) {
   std::string_view s = in.ArgString(ins, 0);
-  WorkMeter::Charge(s.size());  // the copy mapped here; the string made from it is charged apart
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(map(static_cast<unsigned char>(c)));
-  in.SetResult(Value::String(out));
+  WorkMeter::Charge(s.size());  // the mapping; the string made is charged apart
+  in.SetResult(Value::Filled(s.size(), [&](char* out) {
+    for (char c : s) *out++ = static_cast<char>(Map(static_cast<unsigned char>(c)));
+  }));
 }
 
 void Compute(Interpreter& in, Instruction& ins) {
@@ -57,13 +57,11 @@ void Compute(Interpreter& in, Instruction& ins) {
     case opcode::kStrrev: {
       std::string_view s = in.ArgString(ins, 0);
       WorkMeter::Charge(s.size());
-      std::string out(s);
-      std::reverse(out.begin(), out.end());
-      in.SetResult(Value::String(out));
+      in.SetResult(Value::Filled(s.size(), [&](char* out) { std::reverse_copy(s.begin(), s.end(), out); }));
       return;
     }
-    case opcode::kStrlower: Mapped(in, ins, Lower); return;
-    case opcode::kStrupper: Mapped(in, ins, Upper); return;
+    case opcode::kStrlower: Mapped<Lower>(in, ins); return;
+    case opcode::kStrupper: Mapped<Upper>(in, ins); return;
     case opcode::kStrtrim: {
       std::string_view s = in.ArgString(ins, 0);
       std::size_t i = 0;
@@ -78,10 +76,11 @@ void Compute(Interpreter& in, Instruction& ins) {
       if (p > s.size()) Raise(ErrorCode::StringOverflow);
       if (s.size() + t.size() > kMaxStringLength) Raise(ErrorCode::StringOverflow);
       WorkMeter::Charge(s.size() + t.size());
-      std::string out;
-      out.reserve(s.size() + t.size());
-      out.append(s.substr(0, p)).append(t).append(s.substr(p));
-      in.SetResult(Value::String(out));
+      in.SetResult(Value::Filled(s.size() + t.size(), [&](char* out) {
+        out = std::copy(s.begin(), s.begin() + p, out);
+        out = std::copy(t.begin(), t.end(), out);
+        std::copy(s.begin() + p, s.end(), out);
+      }));
       return;
     }
     case opcode::kStrmid: {

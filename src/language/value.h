@@ -76,6 +76,17 @@ class Value {
   static Value String(std::string_view text);
   // The concatenation of two texts as one new string (45225 when too long).
   static Value Concat(std::string_view a, std::string_view b);
+  // A new string of `length` bytes written by `fill(char* bytes)`, which
+  // writes no NUL byte: charged as String charges it, without a copy of the
+  // text made first.
+  template <class Fill>
+  static Value Filled(std::size_t length, Fill&& fill) {
+    Value r;
+    r.body_ = NewBody(length);
+    r.kind_ = ValueKind::String;
+    fill(r.body_->Bytes());
+    return r;
+  }
   // A slot that was created but never given a value. Never visible to a program.
   static Value Unset() noexcept {
     Value r;

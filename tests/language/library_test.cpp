@@ -95,6 +95,7 @@ TEST_F(LibraryTest, Strings) {
   Check({
       {opcode::kStrlen, {"'abc'"}, "3"},
       {opcode::kStrrev, {"'abc'"}, "'cba'"},
+      {opcode::kStrrev, {"''"}, "''"},
       {opcode::kStrupper, {"'aB1z'"}, "'AB1Z'"},
       {opcode::kStrlower, {"'aB1Z'"}, "'ab1z'"},
       {opcode::kStrtrim, {"'  \ta  '"}, "'a  '"},
@@ -106,6 +107,8 @@ TEST_F(LibraryTest, Strings) {
       {opcode::kStrmid, {"'abc'", "1.5", "1"}, "0", 45220},
       {opcode::kStrins, {"'abc'", "3", "'x'"}, "'abcx'"},
       {opcode::kStrins, {"'abc'", "0", "'x'"}, "'xabc'"},
+      {opcode::kStrins, {"'abc'", "1", "'xy'"}, "'axybc'"},
+      {opcode::kStrins, {"''", "0", "''"}, "''"},
       {opcode::kStrins, {"'abc'", "4", "'x'"}, "0", 45225},
       {opcode::kStrfind, {"'hello'", "1", "'l'"}, "1"},
       {opcode::kStrfind, {"'hello'", "0", "'z'"}, "-1"},
