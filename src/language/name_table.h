@@ -60,7 +60,13 @@ class NameTable {
   [[gnu::always_inline]] const Variable* TryGet(NameId id) const {
     // A global table is nearly dense, and a record's properties are often
     // the first names: entry `id` usually sits at index `id`.
-    if (id < entries_.size() && entries_[id].id == id) return entries_[id].var.get();
+    // Compared as addresses: a bound check without the division of size().
+    const auto begin = reinterpret_cast<std::uintptr_t>(entries_.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(entries_.data() + entries_.size());
+    if (begin + std::uintptr_t{id} * sizeof(Entry) < end) {
+      const Entry& e = entries_.data()[id];
+      if (e.id == id) return e.var.get();
+    }
     return TryGetSorted(id);
   }
   // Like FindOrCreate by id.
