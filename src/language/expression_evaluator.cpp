@@ -363,6 +363,22 @@ void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
   }
 }
 
+// The sum form's variables were found in another table, or before an entry
+// of this one may have gone: they are looked up again.
+[[gnu::noinline]] void ForgetSumVariables(SumForm& form, const NameTable& globals) {
+  for (SumForm::Operand& o : form.operands) o.var = nullptr;
+  form.table = &globals;
+  form.stamp = globals.Stamp();
+}
+
+// Whether the sum's first operand is a variable known to hold a string: the
+// numeric form, which reads it first, would only give up.
+bool SumOfString(const SumForm& form, const NameTable& globals) {
+  if (form.operands.empty() || form.table != &globals || form.stamp != globals.Stamp()) return false;
+  const SumForm::Operand& first = form.operands.front();
+  return first.var != nullptr && first.var->Scalar().IsString();
+}
+
 // The sum form computed as the general evaluation computes the list: the
 // operands read in order into the stack entries above the reserved ones
 // (where an abandoned evaluation leaves them), added, then cleared. False,
@@ -370,11 +386,7 @@ void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
 // evaluation reports it).
 bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
   NameTable& globals = ctx.Globals().Globals();
-  if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] {
-    for (SumForm::Operand& o : form.operands) o.var = nullptr;
-    form.table = &globals;
-    form.stamp = globals.Stamp();
-  }
+  if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] ForgetSumVariables(form, globals);
   const std::size_t n = form.operands.size();
   for (SumForm::Operand& o : form.operands) {
     if (o.var == nullptr && !o.system) [[unlikely]] {
@@ -976,7 +988,8 @@ Value EvaluateValue(Argument& arg, EvalContext& ctx) {
   ArgumentCache& cache = CacheFor(arg);
   if (ctx.Stack().reserved + cache.stack_bound < kEvalStackSize) {
     double number;
-    if (cache.numeric && NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) {
+    if (cache.numeric && !SumOfString(cache.sum, ctx.Globals().Globals()) &&
+        NumericEvaluation(cache.fast, ctx.Globals().Globals()).Number(number)) {
       return Value::Number(number);
     }
     Value sum;
