@@ -369,6 +369,19 @@ void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
   for (SumForm::Operand& o : form.operands) o.var = nullptr;
   form.table = &globals;
   form.stamp = globals.Stamp();
+  form.found = false;
+}
+
+// Looks up the sum's user variables not found yet; false when one is missing.
+[[gnu::noinline]] bool FindSumVariables(SumForm& form, const NameTable& globals) {
+  for (SumForm::Operand& o : form.operands) {
+    if (o.var == nullptr && !o.system) {
+      o.var = globals.TryGet(o.id);
+      if (o.var == nullptr) return false;
+    }
+  }
+  form.found = true;
+  return true;
 }
 
 // Whether the sum's first operand is a variable known to hold a string: the
@@ -387,13 +400,8 @@ bool SumOfString(const SumForm& form, const NameTable& globals) {
 bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
   NameTable& globals = ctx.Globals().Globals();
   if (form.table != &globals || form.stamp != globals.Stamp()) [[unlikely]] ForgetSumVariables(form, globals);
+  if (!form.found && !FindSumVariables(form, globals)) [[unlikely]] return false;
   const std::size_t n = form.operands.size();
-  for (SumForm::Operand& o : form.operands) {
-    if (o.var == nullptr && !o.system) [[unlikely]] {
-      o.var = globals.TryGet(o.id);
-      if (o.var == nullptr) return false;
-    }
-  }
   StackEntry* entries = ctx.Stack().entries + ctx.Stack().reserved;
   const Value* values[kMaxAddListOperands];
   try {

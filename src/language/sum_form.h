@@ -31,6 +31,8 @@ struct SumForm {
   // while both stay the same, every pointer is valid.
   const NameTable* table = nullptr;
   std::uint64_t stamp = 0;
+  // Every user variable of the sum has been found there.
+  bool found = false;
 };
 
 }  // namespace tw
