@@ -37,6 +37,7 @@ void Setup(BenchContext& ctx) {
   Variable& targets = globals.Get(globals.FindOrCreate("targets"));
   targets.SetCount(8);
   globals.Get(globals.FindOrCreate("i")).SetNumber(3);
+  globals.Get(globals.FindOrCreate("label")).AssignScalar(Value::String("target "));
 }
 
 void Run(benchmark::State& state, std::string source) {
@@ -58,11 +59,13 @@ void Arithmetic(benchmark::State& state) { Run(state, "dist/speed+2*speed-1"); }
 void Condition(benchmark::State& state) { Run(state, "dist<200&_energy>20|speed==0"); }
 void Subscript(benchmark::State& state) { Run(state, "targets[i]+targets[i+1]*2"); }
 void Trigonometry(benchmark::State& state) { Run(state, "dist*sin(90)+cos(45)"); }
+void StringSum(benchmark::State& state) { Run(state, "label+i+label+dist"); }
 
 BENCHMARK(Arithmetic);
 BENCHMARK(Condition);
 BENCHMARK(Subscript);
 BENCHMARK(Trigonometry);
+BENCHMARK(StringSum);
 
 }  // namespace
 }  // namespace tw
