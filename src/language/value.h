@@ -226,8 +226,8 @@ Value Add(const Value& a, const Value& b);
 // charges at the same points as the steps made one by one, but a string is
 // built once instead of once a step. The steps' strings would each be held
 // until the next one is made: the memory budget is charged and given back in
-// that order. The operands stay held by the caller; at most
-// kMaxAddListOperands.
+// that order. The operands stay held by the caller; at least one, at most
+// kMaxAddListOperands (one gives a copy of it).
 inline constexpr std::size_t kMaxAddListOperands = 80;
 Value AddList(const Value* const* operands, std::size_t count);
 // Both Numbers, else 45120 "Invalid string operand".
