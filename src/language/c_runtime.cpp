@@ -24,17 +24,16 @@ std::size_t FormatG(double v, char* buffer) {
   if (v > -1e6 && v < 1e6 && v != 0.0) {
     const auto whole = static_cast<std::int32_t>(v);
     if (static_cast<double>(whole) == v) {
-      char digits[8];
-      char* d = digits + sizeof digits;
       std::uint32_t n = whole < 0 ? static_cast<std::uint32_t>(-whole) : static_cast<std::uint32_t>(whole);
+      std::size_t length = whole < 0 ? 1 : 0;
+      for (std::uint32_t rest = n; rest != 0; rest /= 10) ++length;
+      buffer[length] = '\0';
+      char* d = buffer + length;
       do {
         *--d = static_cast<char>('0' + n % 10);
         n /= 10;
       } while (n != 0);
       if (whole < 0) *--d = '-';
-      const auto length = static_cast<std::size_t>(digits + sizeof digits - d);
-      std::memcpy(buffer, d, length);
-      buffer[length] = '\0';
       return length;
     }
   }
