@@ -336,6 +336,7 @@ void BuildSumForm(const CompiledExpression& code, SumForm& form) {
       operands.push_back(SumForm::Operand{nullptr, s->id, false, 0});
     } else if (s->operand == OperandKind::System) {
       operands.push_back(SumForm::Operand{nullptr, 0, true, s->byte});
+      form.reads_system = true;
     } else {
       return;
     }
@@ -404,6 +405,23 @@ bool EvaluateSum(SumForm& form, EvalContext& ctx, Value& out) {
   const std::size_t n = form.operands.size();
   StackEntry* entries = ctx.Stack().entries + ctx.Stack().reserved;
   const Value* values[kMaxAddListOperands];
+  if (!form.reads_system) {
+    // Reading user variables makes nothing: the entries' strings go first,
+    // and the operands are added where they are; only an abandoned sum
+    // leaves them in the entries.
+    for (std::size_t k = 0; k < n; ++k) {
+      if (entries[k].value.IsString()) entries[k].value.SetNumber(0);
+      values[k] = &form.operands[k].var->Scalar();
+    }
+    try {
+      out = AddList(values, n);
+    } catch (const ScriptError& e) {
+      for (std::size_t k = 0; k < n; ++k) entries[k].value.AssignPayload(*values[k]);
+      out = Value();
+      ctx.ReportError(e.code, e.detail);
+    }
+    return true;
+  }
   try {
     for (std::size_t k = 0; k < n; ++k) {
       const SumForm::Operand& o = form.operands[k];

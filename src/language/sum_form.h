@@ -27,6 +27,8 @@ struct SumForm {
   };
   // In reading order; empty when the argument is not such a sum.
   std::vector<Operand> operands;
+  // Some operand is a system variable, whose reading may make a string.
+  bool reads_system = false;
   // The variables were found in this table while it showed this stamp;
   // while both stay the same, every pointer is valid.
   const NameTable* table = nullptr;
