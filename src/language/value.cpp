@@ -184,34 +184,32 @@ Value AddList(const Value* const* operands, std::size_t count) {
   char numbers[kMaxAddListOperands][kFormatGBufferSize];
   Piece pieces[kMaxAddListOperands];
   auto number_piece = [&](std::size_t n, double v) { pieces[n] = Piece{numbers[n], FormatG(v, numbers[n])}; };
-  std::size_t step = first_string;
+  std::size_t i = first_string;
   if (first_string == 0) {
     pieces[0] = Piece{operands[0]->body_->Bytes(), operands[0]->body_->length};
-    step = 1;
+    i = 1;
   } else {
     double sum = operands[0]->AsNumber();
-    for (std::size_t i = 1; i < first_string; ++i) sum += operands[i]->AsNumber();
+    for (std::size_t k = 1; k < first_string; ++k) sum += operands[k]->AsNumber();
     number_piece(0, sum);
-  }
-  std::size_t n = 1;
-  for (std::size_t i = step; i < count; ++i, ++n) {
-    const Value& v = *operands[i];
-    if (v.IsString()) pieces[n] = Piece{v.body_->Bytes(), v.body_->length};
-    else number_piece(n, v.AsNumber());
   }
   // Each step's string in turn: its length checked, its bytes counted as
   // work, its memory charged while the step before still holds its own,
   // which is given back once the next is made.
   MemoryBudget* budget = MemoryBudget::Current();
   std::size_t length = pieces[0].size;
+  std::size_t n = 1;
   std::uint64_t held = 0;
   StringBody* body = nullptr;
   try {
-    for (std::size_t i = 1; i < n; ++i) {
-      if (length > kMaxStringLength || pieces[i].size > kMaxStringLength - length) {
+    for (; i < count; ++i, ++n) {
+      const Value& v = *operands[i];
+      if (v.IsString()) pieces[n] = Piece{v.body_->Bytes(), v.body_->length};
+      else number_piece(n, v.AsNumber());
+      if (length > kMaxStringLength || pieces[n].size > kMaxStringLength - length) {
         Raise(ErrorCode::StringOverflow);
       }
-      length += pieces[i].size;
+      length += pieces[n].size;
       WorkMeter::Charge(length);
       if (budget != nullptr) {
         const std::uint64_t charge = StringBody::ChargedBytes(length);
