@@ -232,15 +232,20 @@ class Interpreter final : public EvalContext {
   bool RunQuickStatement(Instruction& ins, Frame& frame);
   // After a quick statement that spent nothing, the statements of the
   // register forms that follow run in a loop of their own: they change
-  // nothing but numbers in variables (no cache, global, setting,
-  // registration or frame), so what RunTop checks for every statement is
+  // nothing but numbers in variables (no cache, global, setting or
+  // registration; a frame only as below), so what RunTop checks for every statement is
   // checked once for all of them here, where each still counts as one
   // instruction and the events are checked after each exactly as in RunTop.
   // Runs from the instruction after the frame's current one until one needs
   // RunTop; true when an event preempted the frame (only when `kEvents`:
   // the run checks the events, and registrations are there to check).
+  // With `gosubs` (turn mode with no registration to check), a gosub to a
+  // section a plain operand names pushes its frame and runs on in the loop,
+  // and the end of a gosub's frame returns to its caller there, as RunTop
+  // does both; the top frame may then be another than `frame`.
   template <bool kEvents>
-  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max);
+  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max,
+                                  bool gosubs);
   // The generation of the register forms decoded while the evaluator's
   // cache epoch and the globals' stamp show these values: a new one, never
   // handed out before in the process, whenever either moved on.

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "language/command_runners.h"
 #include "language/compiled_text.h"
@@ -221,10 +224,26 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
 
 // The variable an operand with a variable names, when the general
 // evaluation would read it without a report.
+// A subscript that is a whole number below the count, the common case, is
+// checked with one conversion; every other one goes the general numeric way.
 [[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
   auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
   if (o.subscript == nullptr) return v;
-  return NumericEvaluation::ElementPath(v, static_cast<const Variable*>(o.subscript), o.property);
+  const auto* subscript = static_cast<const Variable*>(o.subscript);
+  const Value& s = subscript->Scalar();
+  if (s.IsNumber() && !v->IsLiteral()) {
+    const double d = s.AsNumber();
+#if defined(__SSE2__)
+    const std::int32_t whole = _mm_cvttsd_si32(_mm_set_sd(d));
+#else
+    const std::int32_t whole = d > -2147483648.0 && d < 2147483648.0 ? static_cast<std::int32_t>(d) : -1;
+#endif
+    if (static_cast<double>(whole) == d && static_cast<std::uint32_t>(whole) < v->Count()) {
+      Variable* element = &v->Element(static_cast<std::uint32_t>(whole));
+      if (o.property < 0) return element;
+    }
+  }
+  return NumericEvaluation::ElementPath(v, subscript, o.property);
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -314,6 +333,9 @@ enum RegisterForm : std::uint8_t {
   kFormConditionBinary,  // + the operator's place from FastOp::Add on
   kFormSetBinary = kFormConditionBinary + kBinaryOperators,  // the same
   kFormCount = kFormSetBinary + kBinaryOperators,
+  // A gosub to the section a plain operand names (`left`): it pushes a
+  // frame, so only the loop runs it, after the list's forms below.
+  kFormGosub = kFormCount,
 };
 
 // The form of a condition or an assignment with one operator.
@@ -468,6 +490,15 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     }
     return;
   }
+  if (q.kind == kQuickGosub) {
+    const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
+    q.bound = arg.stack_bound;
+    if (arg.fast.shape != FastShape::Operand) return;
+    const Resolved operand = ResolveOperand(arg.fast.left, table, q.left);
+    q.retry = operand == Resolved::Missing;
+    if (operand == Resolved::Yes) q.form = kFormGosub;
+    return;
+  }
   if (q.kind != kQuickAssign) return;
   const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
   const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
@@ -501,6 +532,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.first = q.second = nullptr;
   q.retry = false;
   q.bound = 0;
+  q.form = kFormNone;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -539,7 +571,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.epoch = ArgumentCacheEpoch();
   // The loop of register forms runs it while nothing is reserved on the
   // stack and the caches and globals stand as they are now.
-  q.form = RegisterFormOf(q.kind, q.op);
+  if (q.form != kFormGosub) q.form = RegisterFormOf(q.kind, q.op);
   q.generation = 0;
   if (q.form != kFormNone && q.bound < kEvalStackSize) {
     q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
@@ -568,6 +600,11 @@ namespace {
     } else if (reserved + q.bound < kEvalStackSize) {
       return RunRegisterForm(ins, frame.index);
     }
+  } else if (q.form == kFormGosub) {
+    // Its operand was found in the globals as they stood: the loop of
+    // register forms runs it again once it is decoded afresh.
+    const NameTable& table = globals_.Globals();
+    if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] Decode(ins);
   }
   if (q.retry) q.epoch = q.generation = 0;  // decode again after this run
   switch (q.kind) {
@@ -661,22 +698,30 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
 template <bool kEvents>
-bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max) {
+bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max, bool gosubs) {
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  std::int32_t index = frame.index;
-  std::uint64_t executed = executed_;
-  std::int32_t next = index + 1;
+  if (executed_ >= max) return false;
+  Frame* frame = &start;
+  // The statement's index; a form moves it to the index before the one to
+  // run next only when it ran.
+  std::int32_t next = frame->index + 1;
+  // The instructions the budget leaves.
+  std::uint64_t left = max - executed_;
   Instruction* ins = nullptr;
   double number;
-  // By form code: none leaves the loop, then the list's forms in order.
+  std::int32_t section;
+  // By form code: none leaves the loop, then the list's forms in order, then
+  // the gosub.
 #define TW_FORM_TARGET(code, name, run) &&name,
-  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET)};
+  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET) && gosub};
 #undef TW_FORM_TARGET
 
 // The statement at `next` when the loop may run it: its form's computation.
+// The end of a gosub's frame returns to its caller.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
-    if (next >= count || executed >= max) goto leave;                        \
+    if (next >= count) goto end;                                             \
+    if (left == 0) goto leave;                                               \
     ins = &code[next];                                                       \
     if (ins->quick.generation != generation) goto leave;                     \
     goto* kForms[ins->quick.form];                                           \
@@ -685,17 +730,16 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
 // counts, the events are checked, and the next one runs.
 #define TW_DONE()                                                            \
   do {                                                                       \
-    index = next;                                                            \
     current_ = ins;                                                          \
-    ++executed;                                                              \
+    --left;                                                                  \
     if constexpr (kEvents) {                                                 \
-      frame.index = index;                                                   \
-      work_.NextInstructions(executed - executed_);                          \
-      executed_ = executed;                                                  \
+      frame->index = next;                                                   \
+      work_.NextInstructions(max - left - executed_);                        \
+      executed_ = max - left;                                                \
       /* A handler's frame may have been pushed: `frame` is not used again. */ \
       if (CheckEvents()) return true;                                        \
     }                                                                        \
-    next = index + 1;                                                        \
+    ++next;                                                                  \
     TW_DISPATCH();                                                           \
   } while (false)
 #define TW_FORM(code, name, run) \
@@ -706,15 +750,60 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
   TW_DISPATCH();
   TW_REGISTER_FORMS(TW_FORM)
 #undef TW_FORM
+
+  // A gosub, in turn mode with no registration to check (the caller's
+  // `gosubs`): the frame is pushed as RunTop pushes it, and the section
+  // starts in this loop, where RunTop would start it after the push. Where
+  // the push would grow the frames, report or stop the turn, RunTop does it.
+gosub:
+  if (!gosubs || !ReadOperand(ins->quick.left, number)) goto leave;
+  section = RoundToInt32(number);
+  if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
+      depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
+    goto leave;
+  }
+  current_ = ins;
+  --left;
+  frame->index = next;
+  PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
+  frame = &frames_[depth_ - 1];
+  {
+    std::vector<Instruction>& called = program_.sections[static_cast<std::size_t>(section)].instructions;
+    code = called.data();
+    count = static_cast<std::int32_t>(called.size());
+  }
+  next = 0;
+  TW_DISPATCH();
+
+  // The end of the frame's section. A gosub's frame under a caller, with no
+  // registration to check, is popped as RunTop pops it and the caller goes
+  // on in this loop; any other frame, or a caller that would stop, is left
+  // to RunTop.
+end:
+  if (!gosubs || frame->type != SectionKind::Gosub || depth_ < 2 || Runaway()) goto leave;
+  {
+    const Frame& caller = frames_[depth_ - 2];
+    if (caller.firstWait != WaitCode::None || caller.secondWait != WaitCode::None || caller.waiting) goto leave;
+  }
+  frame->index = -1;
+  --depth_;
+  frame = &frames_[depth_ - 1];
+  {
+    std::vector<Instruction>& resumed = program_.sections[static_cast<std::size_t>(frame->section)].instructions;
+    code = resumed.data();
+    count = static_cast<std::int32_t>(resumed.size());
+  }
+  next = frame->index + 1;
+  TW_DISPATCH();
 #undef TW_DONE
 #undef TW_DISPATCH
 
 leave:
   // The statement at `next` did not run (a jump's `next` was only moved
   // after its computation succeeded).
-  frame.index = index;
-  work_.NextInstructions(executed - executed_);
-  executed_ = executed;
+  frame->index = next - 1;
+  work_.NextInstructions(max - left - executed_);
+  executed_ = max - left;
   return false;
 }
 
@@ -753,10 +842,14 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // registration or frame), so what the loop below checks once for every
     // statement is checked here once for all of them. Each still counts as
     // one instruction and checks the events, exactly as below.
-    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0 &&
-        (check != EventCheck::Never && sorted_.size() != 0 ? RunTight<true>(*frame, code, count, max)
-                                                            : RunTight<false>(*frame, code, count, max))) {
-      return RunStop::Preempted;
+    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
+      if (check != EventCheck::Never && sorted_.size() != 0) {
+        if (RunTight<true>(*frame, code, count, max, false)) return RunStop::Preempted;
+      } else {
+        RunTight<false>(*frame, code, count, max, check == EventCheck::BeforeEndRun);
+        // A gosub run in the loop may have left another frame on top.
+        if (depth_ - 1 != fi) enter();
+      }
     }
     // frames_ grows only while an instruction runs on the general path or
     // a frame is pushed: `frame` is taken afresh then.

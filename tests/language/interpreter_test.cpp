@@ -765,6 +765,55 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
   EXPECT_EQ(interp->InstructionsExecuted(), 1759u);
 }
 
+// Gosubs in the loop of register forms push and pop frames as the general
+// path does: nested until the frames must grow or overflow, stopped by the
+// budget inside a subroutine, and left when a subroutine ends the turn.
+// Each case runs turn by turn until `finished` or a kill, and shows the
+// general path's lines, errors (with the line) and instruction count.
+TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) {
+  struct Case {
+    const char* what;
+    const char* source;
+    std::vector<std::string> lines;
+    std::vector<std::uint32_t> codes;
+    std::uint32_t errorLine;
+    std::uint64_t instructions;
+  };
+  const Case cases[] = {
+      {"deeper each round, then overflowing",
+       "init {\n while (r < 3)\n d = 0\n gosub(down)\n r = r + 1\n endwhile\n print(d)\n print(r)\n"
+       " finished = 1\n}\ndown {\n d = d + 1\n if (d < 1500 + r * 300)\n gosub(down)\n endif\n}\n",
+       {}, {45010u}, 14, 19207},
+      {"budget spent inside a subroutine",
+       "init {\n while (1)\n gosub(add)\n y = y + 1\n endwhile\n}\nadd {\n x = x + 1\n if (x > 99999)\n"
+       " x = 0\n endif\n}\n",
+       {}, {45140u}, 9, 100001},
+      {"a subroutine ends the turn",
+       "init {\n while (r < 3)\n gosub(step)\n r = r + 1\n print(r)\n endwhile\n finished = 1\n}\n"
+       "step {\n x = x + 1\n gosub(inner)\n x = x + 10\n}\ninner {\n endturn()\n x = x * 2\n}\n",
+       {"1", "2", "3"}, {}, 0, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    interp.reset();
+    globals = GlobalStore();
+    host.kills = 0;
+    LoadSource(c.source);
+    std::uint64_t instructions = 0;
+    for (int turn = 0; turn < 10 && host.kills == 0 && Global("finished").AsNumber() == 0; ++turn) {
+      interp->RunTurn();
+      instructions += interp->InstructionsExecuted();
+      ++host.turn;
+    }
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    if (!c.codes.empty()) {
+      EXPECT_EQ(interp->Errors()[0].Line(), c.errorLine);
+    }
+    EXPECT_EQ(instructions, c.instructions);
+  }
+}
+
 TEST_F(InterpreterTest, LoadedRobotRunsItsHandlersAndDeadSection) {
   Program program;
   CollectingErrorSink sink;
