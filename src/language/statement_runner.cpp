@@ -179,15 +179,58 @@ bool IsElementPair(const FastForm& form, std::size_t at, std::int32_t& property)
   return property != kFastSubscript;
 }
 
+// The binary operators, FastOp::Add to FastOp::Or.
+constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
+
+// How a step of a several-operator form reads its operand: a global, a
+// literal's value, an element (with a property), or, for a binary
+// operator, the stack's top.
+enum StepOperand : std::uint8_t { kStepVar, kStepConstant, kStepElement, kStepStack, kStepOperands };
+
+// A step's code (QuickSlot::Step::op once resolved): what it does and how it
+// reads its operand, so that one jump reaches a computation that checks
+// nothing else. A load's code is its operand's kind (never the stack); a
+// binary operator's adds its operator's place from FastOp::Add on, times
+// kStepOperands, to kStepBinary.
+constexpr std::uint8_t kStepZero = kStepStack;
+constexpr std::uint8_t kStepNegate = kStepZero + 1;
+constexpr std::uint8_t kStepBinary = kStepNegate + 1;
+// After the last step.
+constexpr std::uint8_t kStepEnd = kStepBinary + kBinaryOperators * kStepOperands;
+// Every code is below this: a step's code is taken as six bits.
+constexpr int kStepCodes = 64;
+static_assert(kStepEnd < kStepCodes);
+
+constexpr std::uint8_t BinaryStepCode(FastOp op, StepOperand operand) {
+  return static_cast<std::uint8_t>(kStepBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kStepOperands +
+                                   operand);
+}
+
+StepOperand OperandKind(const QuickSlot::Operand& o) {
+  if (o.var == nullptr) return kStepConstant;
+  return o.subscript == nullptr ? kStepVar : kStepElement;
+}
+
+// The step's code, from its operator and operand.
+std::uint8_t StepCodeOf(const QuickSlot::Step& s) {
+  switch (static_cast<FastOp>(s.op)) {
+    case FastOp::Load: return OperandKind(s.operand);
+    case FastOp::Zero: return kStepZero;
+    case FastOp::Negate: return kStepNegate;
+    default: return BinaryStepCode(static_cast<FastOp>(s.op), s.fused ? OperandKind(s.operand) : kStepStack);
+  }
+}
+
 // The steps of a general form whose operands are all plain variables and
-// literals, when they fit.
+// literals, when they fit with the end step after them, each with its step
+// code in `op`.
 // An element read by a variable subscript (`a[i]`, `p[i].x`) is one step,
 // and the right operand of a binary operator right after it.
 Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q) {
   Resolved result = Resolved::Yes;
   q.step_count = 0;
   for (std::size_t i = 0; i < form.steps.size(); ++i) {
-    if (q.step_count == QuickSlot::kMaxSteps) return Resolved::NotPlain;
+    if (q.step_count == QuickSlot::kMaxSteps - 1) return Resolved::NotPlain;
     const FastStep& s = form.steps[i];
     QuickSlot::Step& out = q.steps[q.step_count++];
     out = {};
@@ -219,31 +262,65 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     if (r == Resolved::NotPlain) return r;
     if (r == Resolved::Missing) result = r;
   }
+  for (std::uint8_t i = 0; i < q.step_count; ++i) q.steps[i].op = StepCodeOf(q.steps[i]);
+  q.steps[q.step_count] = {};
+  q.steps[q.step_count].op = kStepEnd;
   return result;
 }
 
 // The variable an operand with a variable names, when the general
 // evaluation would read it without a report.
+// The whole part of `d` when it lies within 32 bits, else the least 32-bit
+// value: one conversion, where a cast would need the range checked first.
+[[gnu::always_inline]] inline std::int32_t Truncate(double d) {
+#if defined(__SSE2__)
+  return _mm_cvttsd_si32(_mm_set_sd(d));
+#else
+  return d > -2147483649.0 && d < 2147483648.0 ? static_cast<std::int32_t>(d) : std::numeric_limits<std::int32_t>::min();
+#endif
+}
+
+// A binary operator of numbers as the numeric forms compute it. A remainder
+// of two whole numbers within 32 bits, never at the least value, is found
+// with one conversion of each; the rest, and every other operator, as
+// NumericEvaluation computes them.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool Apply(double a, double b, double& out) {
+  if constexpr (Op == FastOp::Remainder || Op == FastOp::AbsRemainder) {
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t ia = Truncate(a);
+    const std::int32_t ib = Truncate(b);
+    if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ia != kLeast && ib != kLeast && ib != 0) {
+      // The sign of the dividend, also for a zero remainder.
+      auto r = static_cast<double>(ia % ib);
+      if (r == 0.0) r = std::copysign(0.0, a);
+      out = Op == FastOp::AbsRemainder ? std::fabs(r) : r;
+      return true;
+    }
+  }
+  return NumericEvaluation::ApplyOperator(Op, a, b, out);
+}
+
 // A subscript that is a whole number below the count, the common case, is
 // checked with one conversion; every other one goes the general numeric way.
-[[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
+[[gnu::always_inline]] inline Variable* ElementVariable(const QuickSlot::Operand& o) {
   auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
-  if (o.subscript == nullptr) return v;
   const auto* subscript = static_cast<const Variable*>(o.subscript);
   const Value& s = subscript->Scalar();
   if (s.IsNumber() && !v->IsLiteral()) {
     const double d = s.AsNumber();
-#if defined(__SSE2__)
-    const std::int32_t whole = _mm_cvttsd_si32(_mm_set_sd(d));
-#else
-    const std::int32_t whole = d > -2147483648.0 && d < 2147483648.0 ? static_cast<std::int32_t>(d) : -1;
-#endif
+    const std::int32_t whole = Truncate(d);
     if (static_cast<double>(whole) == d && static_cast<std::uint32_t>(whole) < v->Count()) {
       Variable* element = &v->Element(static_cast<std::uint32_t>(whole));
       if (o.property < 0) return element;
     }
   }
   return NumericEvaluation::ElementPath(v, subscript, o.property);
+}
+
+[[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
+  if (o.subscript == nullptr) return static_cast<Variable*>(const_cast<void*>(o.var));
+  return ElementVariable(o);
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -257,14 +334,31 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   return true;
 }
 
-// A binary operator step: its right operand on the stack or, fused, read
-// from its operand.
-template <FastOp Op>
+// The number of an operand of a known kind (not the stack).
+template <StepOperand Kind>
+[[gnu::always_inline]] inline bool ReadKind(const QuickSlot::Operand& o, double& out) {
+  if constexpr (Kind == kStepConstant) {
+    out = o.constant;
+    return true;
+  } else {
+    const Variable* v = Kind == kStepVar ? static_cast<const Variable*>(o.var) : ElementVariable(o);
+    if (v == nullptr || !v->Scalar().IsNumber()) return false;
+    out = v->Scalar().AsNumber();
+    return true;
+  }
+}
+
+// A binary operator step: its right operand on the stack or read from its
+// operand.
+template <FastOp Op, StepOperand Kind>
 [[gnu::always_inline]] inline bool BinaryStep(const QuickSlot::Step& s, double*& top) {
   double b;
-  if (!s.fused) b = *--top;
-  else if (!ReadOperand(s.operand, b)) return false;
-  if (!NumericEvaluation::ApplyOperator(Op, top[-1], b, top[-1])) return false;
+  if constexpr (Kind == kStepStack) {
+    b = *--top;
+  } else if (!ReadKind<Kind>(s.operand, b)) {
+    return false;
+  }
+  if (!Apply<Op>(top[-1], b, top[-1])) return false;
   if (s.plus_zero) top[-1] += 0.0;
   return true;
 }
@@ -273,38 +367,47 @@ template <FastOp Op>
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
   using enum FastOp;
-  for (const QuickSlot::Step* s = q.steps; s != q.steps + q.step_count; ++s) {
+  // Each operator and kind of operand is a case of its own, so that one
+  // jump reaches its computation; the end step ends the run.
+  for (const QuickSlot::Step* s = q.steps;; ++s) {
     bool ok = true;
-    // Each operator is a case of its own, so that one jump reaches its
-    // computation.
-    switch (static_cast<FastOp>(s->op)) {
-      case Load:
-        ok = ReadOperand(s->operand, *top);
-        ++top;
-        break;
-      case Zero: *top++ = 0.0; break;
-      case Negate: top[-1] = -top[-1]; break;
-      case Add: ok = BinaryStep<Add>(*s, top); break;
-      case Subtract: ok = BinaryStep<Subtract>(*s, top); break;
-      case Multiply: ok = BinaryStep<Multiply>(*s, top); break;
-      case Divide: ok = BinaryStep<Divide>(*s, top); break;
-      case Remainder: ok = BinaryStep<Remainder>(*s, top); break;
-      case AbsRemainder: ok = BinaryStep<AbsRemainder>(*s, top); break;
-      case Less: ok = BinaryStep<Less>(*s, top); break;
-      case Greater: ok = BinaryStep<Greater>(*s, top); break;
-      case LessEqual: ok = BinaryStep<LessEqual>(*s, top); break;
-      case GreaterEqual: ok = BinaryStep<GreaterEqual>(*s, top); break;
-      case Equal: ok = BinaryStep<Equal>(*s, top); break;
-      case NotEqual: ok = BinaryStep<NotEqual>(*s, top); break;
-      case And: ok = BinaryStep<And>(*s, top); break;
-      case Or: ok = BinaryStep<Or>(*s, top); break;
+    switch (s->op % kStepCodes) {
+      case kStepVar: ok = ReadKind<kStepVar>(s->operand, *top++); break;
+      case kStepConstant: *top++ = s->operand.constant; break;
+      case kStepElement: ok = ReadKind<kStepElement>(s->operand, *top++); break;
+      case kStepZero: *top++ = 0.0; break;
+      case kStepNegate: top[-1] = -top[-1]; break;
+#define TW_STEP_CASE(op, kind) \
+  case BinaryStepCode(op, kind): ok = BinaryStep<op, kind>(*s, top); break;
+#define TW_STEP_CASES(op)          \
+  TW_STEP_CASE(op, kStepVar)       \
+  TW_STEP_CASE(op, kStepConstant)  \
+  TW_STEP_CASE(op, kStepElement)   \
+  TW_STEP_CASE(op, kStepStack)
+      TW_STEP_CASES(Add)
+      TW_STEP_CASES(Subtract)
+      TW_STEP_CASES(Multiply)
+      TW_STEP_CASES(Divide)
+      TW_STEP_CASES(Remainder)
+      TW_STEP_CASES(AbsRemainder)
+      TW_STEP_CASES(Less)
+      TW_STEP_CASES(Greater)
+      TW_STEP_CASES(LessEqual)
+      TW_STEP_CASES(GreaterEqual)
+      TW_STEP_CASES(Equal)
+      TW_STEP_CASES(NotEqual)
+      TW_STEP_CASES(And)
+      TW_STEP_CASES(Or)
+#undef TW_STEP_CASES
+#undef TW_STEP_CASE
+      case kStepEnd:
+        if (top != stack + 1) return false;
+        out = stack[0];
+        return true;
       default: return false;
     }
     if (!ok) return false;
   }
-  if (top != stack + 1) return false;
-  out = stack[0];
-  return true;
 }
 
 // The number a register form's target is set to, when the general path
@@ -316,8 +419,6 @@ template <FastOp Op>
   return true;
 }
 
-// The binary operators, FastOp::Add to FastOp::Or.
-constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
 
 // How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
 // or a register form; a one-operator form adds its operator to its base,
@@ -347,7 +448,7 @@ constexpr int SetForm(FastOp op) { return kFormSetBinary + static_cast<int>(op) 
 template <FastOp Op>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
-  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !NumericEvaluation::ApplyOperator(Op, a, b, out)) {
+  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !Apply<Op>(a, b, out)) {
     return false;
   }
   if (q.plus_zero) out += 0.0;

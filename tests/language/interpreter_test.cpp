@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -811,6 +812,55 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
       EXPECT_EQ(interp->Errors()[0].Line(), c.errorLine);
     }
     EXPECT_EQ(instructions, c.instructions);
+  }
+}
+
+// A form of several operators in the loop of register forms gives the
+// number the general path gives (the dead section runs every statement on
+// it), bit for bit: each kind of operand, remainders with their sign and
+// their limits, comparisons and logic; and where the general path reports,
+// the same report.
+TEST_F(SourceTest, SeveralOperatorFormsComputeWhatTheGeneralPathComputes) {
+  struct Case {
+    const char* expression;
+    std::vector<std::uint32_t> codes;  // of the dead section's one run
+  };
+  const Case cases[] = {
+      {"(a * 7 + b * 3) % 10", {}},
+      {"(b * 7 + a) % 4", {}},
+      {"(z * b) % a + 0 * a", {}},
+      {"(z * b) % a", {}},
+      {"2 * b % 4 * 3", {}},
+      {"a * (z * b) % 5 * 2", {}},
+      {"(c * 3 + a) % 4", {}},
+      {"(big + a) % 1000", {}},
+      {"(least + 0) % 7", {}},
+      {"a % (least + 0) - 1", {}},
+      {"(least - 1) % (b - 1)", {}},
+      {"e[i] * 3 + a % e[i] - -e[i]", {}},
+      {"(a > b) + (c <= 2.5) * 2 - (a == 7 and b != 0) + (z or c >= 3) * 4 - (a < b)", {}},
+      {"(a + b) / (z * 2)", {45050u}},
+      {"(a + b) % (z + z)", {45050u}},
+      {"(a + s) * 2 + 1", {45120u}},
+      {"e[i + 1] * 2 + 1", {45150u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    interp.reset();
+    globals = GlobalStore();
+    LoadSource(std::string("init {\n a = 7\n b = -3\n c = 2.5\n big = 3000000000\n least = -2147483648\n z = 0\n"
+                           " s = \"t\"\n e[1] = 4\n i = 1\n while (r < 5)\n x = ") +
+               c.expression + "\n r = r + 1\n endwhile\n}\ndead {\n y = " + c.expression + "\n}\n");
+    // An error is listed once for its line, however often it comes.
+    interp->RunTurn();
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    interp->RunDead();
+    std::vector<std::uint32_t> both = c.codes;
+    both.insert(both.end(), c.codes.begin(), c.codes.end());
+    EXPECT_EQ(ErrorCodes(), both);
+    const double x = Number("x");
+    const double y = Number("y");
+    EXPECT_TRUE(x == y && std::signbit(x) == std::signbit(y)) << x << " " << y;
   }
 }
 
