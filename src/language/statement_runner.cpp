@@ -420,6 +420,19 @@ template <FastOp Op, StepOperand Kind>
 }
 
 
+// The operands of a one-operator form: any kinds, two globals, or a global
+// and a literal's value (the common kinds, read without asking their kind).
+enum OperandPair : std::uint8_t { kPairAny, kPairVars, kPairVarConstant, kOperandPairs };
+
+OperandPair OperandPairOf(const QuickSlot& q) {
+  if (OperandKind(q.left) != kStepVar) return kPairAny;
+  switch (OperandKind(q.right)) {
+    case kStepVar: return kPairVars;
+    case kStepConstant: return kPairVarConstant;
+    default: return kPairAny;
+  }
+}
+
 // How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
 // or a register form; a one-operator form adds its operator to its base,
 // so that each operator's computation is its own.
@@ -431,26 +444,38 @@ enum RegisterForm : std::uint8_t {
   kFormConditionSteps,
   kFormSetOperand,
   kFormSetSteps,
-  kFormConditionBinary,  // + the operator's place from FastOp::Add on
-  kFormSetBinary = kFormConditionBinary + kBinaryOperators,  // the same
-  kFormCount = kFormSetBinary + kBinaryOperators,
+  // + the operator's place from FastOp::Add on, times kOperandPairs, + the
+  // kind of its operands.
+  kFormConditionBinary,
+  kFormSetBinary = kFormConditionBinary + kBinaryOperators * kOperandPairs,  // the same
+  kFormCount = kFormSetBinary + kBinaryOperators * kOperandPairs,
   // A gosub to the section a plain operand names (`left`): it pushes a
   // frame, so only the loop runs it, after the list's forms below.
   kFormGosub = kFormCount,
 };
 
 // The form of a condition or an assignment with one operator.
-constexpr int ConditionForm(FastOp op) {
-  return kFormConditionBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add);
+constexpr int ConditionForm(FastOp op, OperandPair pair) {
+  return kFormConditionBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kOperandPairs + pair;
 }
-constexpr int SetForm(FastOp op) { return kFormSetBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add); }
+constexpr int SetForm(FastOp op, OperandPair pair) {
+  return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kOperandPairs + pair;
+}
 
-template <FastOp Op>
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
-  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !Apply<Op>(a, b, out)) {
-    return false;
+  if constexpr (Pair == kPairAny) {
+    if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b)) return false;
+  } else {
+    if (!ReadKind<kStepVar>(q.left, a)) return false;
+    if constexpr (Pair == kPairVars) {
+      if (!ReadKind<kStepVar>(q.right, b)) return false;
+    } else {
+      b = q.right.constant;
+    }
   }
+  if (!Apply<Op>(a, b, out)) return false;
   if (q.plus_zero) out += 0.0;
   return true;
 }
@@ -461,20 +486,22 @@ template <FastOp Op>
   return true;
 }
 
-template <FastOp Op>
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
   double number;
-  return BinaryOf<Op>(ins.quick, number) && Condition(ins, number, next);
+  return BinaryOf<Op, Pair>(ins.quick, number) && Condition(ins, number, next);
 }
 
-template <FastOp Op>
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool SetBinary(const QuickSlot& q) {
   double number;
-  return BinaryOf<Op>(q, number) && SetTarget(q, number);
+  return BinaryOf<Op, Pair>(q, number) && SetTarget(q, number);
 }
 
 // The form's code of a decoded statement.
-std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
+std::uint8_t RegisterFormOf(const QuickSlot& q) {
+  const std::uint8_t kind = q.kind;
+  const auto op = static_cast<FastOp>(q.op);
   switch (kind) {
     case kQuickJump: return kFormJump;
     case kQuickNothing: return kFormNothing;
@@ -482,11 +509,25 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
     case kQuickConditionSteps: return kFormConditionSteps;
     case kQuickSetOperand: return kFormSetOperand;
     case kQuickSetSteps: return kFormSetSteps;
-    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(static_cast<FastOp>(op)));
-    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(static_cast<FastOp>(op)));
+    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(op, OperandPairOf(q)));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(op, OperandPairOf(q)));
     default: return kFormNone;
   }
 }
+
+// The forms of a condition and of an assignment with one operator, for each
+// kind of operands in the order of OperandPair.
+#define TW_CONDITION_FORMS(X, op, name)                                                                             \
+  X(ConditionForm(FastOp::op, kPairAny), condition_##name, (ConditionBinary<FastOp::op, kPairAny>(*ins, next)))    \
+  X(ConditionForm(FastOp::op, kPairVars), condition_##name##_vars,                                                  \
+    (ConditionBinary<FastOp::op, kPairVars>(*ins, next)))                                                           \
+  X(ConditionForm(FastOp::op, kPairVarConstant), condition_##name##_constant,                                       \
+    (ConditionBinary<FastOp::op, kPairVarConstant>(*ins, next)))
+#define TW_SET_FORMS(X, op, name)                                                                                   \
+  X(SetForm(FastOp::op, kPairAny), set_##name, (SetBinary<FastOp::op, kPairAny>(ins->quick)))                      \
+  X(SetForm(FastOp::op, kPairVars), set_##name##_vars, (SetBinary<FastOp::op, kPairVars>(ins->quick)))             \
+  X(SetForm(FastOp::op, kPairVarConstant), set_##name##_constant,                                                   \
+    (SetBinary<FastOp::op, kPairVarConstant>(ins->quick)))
 
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it
@@ -502,34 +543,34 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
   X(kFormConditionSteps, condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))            \
   X(kFormSetOperand, set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))              \
   X(kFormSetSteps, set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))                        \
-  X(ConditionForm(FastOp::Add), condition_add, ConditionBinary<FastOp::Add>(*ins, next))                              \
-  X(ConditionForm(FastOp::Subtract), condition_subtract, ConditionBinary<FastOp::Subtract>(*ins, next))               \
-  X(ConditionForm(FastOp::Multiply), condition_multiply, ConditionBinary<FastOp::Multiply>(*ins, next))               \
-  X(ConditionForm(FastOp::Divide), condition_divide, ConditionBinary<FastOp::Divide>(*ins, next))                     \
-  X(ConditionForm(FastOp::Remainder), condition_remainder, ConditionBinary<FastOp::Remainder>(*ins, next))            \
-  X(ConditionForm(FastOp::AbsRemainder), condition_abs_remainder, ConditionBinary<FastOp::AbsRemainder>(*ins, next))  \
-  X(ConditionForm(FastOp::Less), condition_less, ConditionBinary<FastOp::Less>(*ins, next))                           \
-  X(ConditionForm(FastOp::Greater), condition_greater, ConditionBinary<FastOp::Greater>(*ins, next))                  \
-  X(ConditionForm(FastOp::LessEqual), condition_less_equal, ConditionBinary<FastOp::LessEqual>(*ins, next))           \
-  X(ConditionForm(FastOp::GreaterEqual), condition_greater_equal, ConditionBinary<FastOp::GreaterEqual>(*ins, next))  \
-  X(ConditionForm(FastOp::Equal), condition_equal, ConditionBinary<FastOp::Equal>(*ins, next))                        \
-  X(ConditionForm(FastOp::NotEqual), condition_not_equal, ConditionBinary<FastOp::NotEqual>(*ins, next))              \
-  X(ConditionForm(FastOp::And), condition_and, ConditionBinary<FastOp::And>(*ins, next))                              \
-  X(ConditionForm(FastOp::Or), condition_or, ConditionBinary<FastOp::Or>(*ins, next))                                 \
-  X(SetForm(FastOp::Add), set_add, SetBinary<FastOp::Add>(ins->quick))                                                \
-  X(SetForm(FastOp::Subtract), set_subtract, SetBinary<FastOp::Subtract>(ins->quick))                                 \
-  X(SetForm(FastOp::Multiply), set_multiply, SetBinary<FastOp::Multiply>(ins->quick))                                 \
-  X(SetForm(FastOp::Divide), set_divide, SetBinary<FastOp::Divide>(ins->quick))                                       \
-  X(SetForm(FastOp::Remainder), set_remainder, SetBinary<FastOp::Remainder>(ins->quick))                              \
-  X(SetForm(FastOp::AbsRemainder), set_abs_remainder, SetBinary<FastOp::AbsRemainder>(ins->quick))                    \
-  X(SetForm(FastOp::Less), set_less, SetBinary<FastOp::Less>(ins->quick))                                             \
-  X(SetForm(FastOp::Greater), set_greater, SetBinary<FastOp::Greater>(ins->quick))                                    \
-  X(SetForm(FastOp::LessEqual), set_less_equal, SetBinary<FastOp::LessEqual>(ins->quick))                             \
-  X(SetForm(FastOp::GreaterEqual), set_greater_equal, SetBinary<FastOp::GreaterEqual>(ins->quick))                    \
-  X(SetForm(FastOp::Equal), set_equal, SetBinary<FastOp::Equal>(ins->quick))                                          \
-  X(SetForm(FastOp::NotEqual), set_not_equal, SetBinary<FastOp::NotEqual>(ins->quick))                                \
-  X(SetForm(FastOp::And), set_and, SetBinary<FastOp::And>(ins->quick))                                                \
-  X(SetForm(FastOp::Or), set_or, SetBinary<FastOp::Or>(ins->quick))
+  TW_CONDITION_FORMS(X, Add, add) \
+  TW_CONDITION_FORMS(X, Subtract, subtract) \
+  TW_CONDITION_FORMS(X, Multiply, multiply) \
+  TW_CONDITION_FORMS(X, Divide, divide) \
+  TW_CONDITION_FORMS(X, Remainder, remainder) \
+  TW_CONDITION_FORMS(X, AbsRemainder, abs_remainder) \
+  TW_CONDITION_FORMS(X, Less, less) \
+  TW_CONDITION_FORMS(X, Greater, greater) \
+  TW_CONDITION_FORMS(X, LessEqual, less_equal) \
+  TW_CONDITION_FORMS(X, GreaterEqual, greater_equal) \
+  TW_CONDITION_FORMS(X, Equal, equal) \
+  TW_CONDITION_FORMS(X, NotEqual, not_equal) \
+  TW_CONDITION_FORMS(X, And, and) \
+  TW_CONDITION_FORMS(X, Or, or) \
+  TW_SET_FORMS(X, Add, add) \
+  TW_SET_FORMS(X, Subtract, subtract) \
+  TW_SET_FORMS(X, Multiply, multiply) \
+  TW_SET_FORMS(X, Divide, divide) \
+  TW_SET_FORMS(X, Remainder, remainder) \
+  TW_SET_FORMS(X, AbsRemainder, abs_remainder) \
+  TW_SET_FORMS(X, Less, less) \
+  TW_SET_FORMS(X, Greater, greater) \
+  TW_SET_FORMS(X, LessEqual, less_equal) \
+  TW_SET_FORMS(X, GreaterEqual, greater_equal) \
+  TW_SET_FORMS(X, Equal, equal) \
+  TW_SET_FORMS(X, NotEqual, not_equal) \
+  TW_SET_FORMS(X, And, and) \
+  TW_SET_FORMS(X, Or, or)
 
 constexpr bool FormsInCodeOrder() {
 #define TW_FORM_CODE(code, name, run) code,
@@ -672,7 +713,8 @@ void Interpreter::Decode(Instruction& ins) {
   q.epoch = ArgumentCacheEpoch();
   // The loop of register forms runs it while nothing is reserved on the
   // stack and the caches and globals stand as they are now.
-  if (q.form != kFormGosub) q.form = RegisterFormOf(q.kind, q.op);
+  if (q.form == kFormGosub) tightGosubs_ = true;
+  else q.form = RegisterFormOf(q);
   q.generation = 0;
   if (q.form != kFormNone && q.bound < kEvalStackSize) {
     q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
@@ -774,6 +816,10 @@ namespace {
 }
 #pragma GCC diagnostic pop
 
+bool Interpreter::Waits(const Frame& frame) {
+  return frame.firstWait != WaitCode::None || frame.secondWait != WaitCode::None || frame.waiting;
+}
+
 bool Interpreter::Runaway() const {
   // Frames of empty sections run no instruction, so the instruction budget
   // cannot stop a program whose handlers keep starting each other; bound the
@@ -798,19 +844,19 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
 // Every form's computation ends in a jump of its own to the next statement's
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
-template <bool kEvents>
-bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max, bool gosubs) {
+template <bool kEvents, bool kFrames>
+bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max) {
+  static_assert(!(kEvents && kFrames), "a gosub's frame is pushed in the loop only where no event is checked");
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  if (executed_ >= max) return false;
+  // Without kFrames, `frame`, `code` and `count` never change: the loop
+  // keeps them as it keeps its arguments.
   Frame* frame = &start;
   // The statement's index; a form moves it to the index before the one to
   // run next only when it ran.
   std::int32_t next = frame->index + 1;
-  // The instructions the budget leaves.
-  std::uint64_t left = max - executed_;
+  std::uint64_t executed = executed_;
   Instruction* ins = nullptr;
   double number;
-  std::int32_t section;
   // By form code: none leaves the loop, then the list's forms in order, then
   // the gosub.
 #define TW_FORM_TARGET(code, name, run) &&name,
@@ -818,11 +864,10 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 #undef TW_FORM_TARGET
 
 // The statement at `next` when the loop may run it: its form's computation.
-// The end of a gosub's frame returns to its caller.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
     if (next >= count) goto end;                                             \
-    if (left == 0) goto leave;                                               \
+    if (executed >= max) goto leave;                                         \
     ins = &code[next];                                                       \
     if (ins->quick.generation != generation) goto leave;                     \
     goto* kForms[ins->quick.form];                                           \
@@ -832,11 +877,11 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 #define TW_DONE()                                                            \
   do {                                                                       \
     current_ = ins;                                                          \
-    --left;                                                                  \
+    ++executed;                                                              \
     if constexpr (kEvents) {                                                 \
       frame->index = next;                                                   \
-      work_.NextInstructions(max - left - executed_);                        \
-      executed_ = max - left;                                                \
+      work_.NextInstructions(executed - executed_);                          \
+      executed_ = executed;                                                  \
       /* A handler's frame may have been pushed: `frame` is not used again. */ \
       if (CheckEvents()) return true;                                        \
     }                                                                        \
@@ -852,50 +897,45 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   TW_REGISTER_FORMS(TW_FORM)
 #undef TW_FORM
 
-  // A gosub, in turn mode with no registration to check (the caller's
-  // `gosubs`): the frame is pushed as RunTop pushes it, and the section
+  // A gosub: its frame is pushed as RunTop pushes it, and its section
   // starts in this loop, where RunTop would start it after the push. Where
-  // the push would grow the frames, report or stop the turn, RunTop does it.
+  // the push would grow the frames, report or stop the turn, RunTop runs it.
 gosub:
-  if (!gosubs || !ReadOperand(ins->quick.left, number)) goto leave;
-  section = RoundToInt32(number);
-  if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
-      depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
-    goto leave;
-  }
-  current_ = ins;
-  --left;
-  frame->index = next;
-  PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
-  frame = &frames_[depth_ - 1];
-  {
+  if constexpr (kFrames) {
+    if (!ReadOperand(ins->quick.left, number)) goto leave;
+    const std::int32_t section = RoundToInt32(number);
+    if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
+        depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
+      goto leave;
+    }
+    current_ = ins;
+    ++executed;
+    frame->index = next;
+    PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
+    frame = &frames_[depth_ - 1];
     std::vector<Instruction>& called = program_.sections[static_cast<std::size_t>(section)].instructions;
     code = called.data();
     count = static_cast<std::int32_t>(called.size());
+    next = 0;
+    TW_DISPATCH();
   }
-  next = 0;
-  TW_DISPATCH();
+  goto leave;
 
-  // The end of the frame's section. A gosub's frame under a caller, with no
-  // registration to check, is popped as RunTop pops it and the caller goes
-  // on in this loop; any other frame, or a caller that would stop, is left
-  // to RunTop.
+  // The end of the section. A gosub's frame under a caller that waits for
+  // nothing is popped as RunTop pops it, and the caller goes on in this
+  // loop; any other frame is left to RunTop.
 end:
-  if (!gosubs || frame->type != SectionKind::Gosub || depth_ < 2 || Runaway()) goto leave;
-  {
-    const Frame& caller = frames_[depth_ - 2];
-    if (caller.firstWait != WaitCode::None || caller.secondWait != WaitCode::None || caller.waiting) goto leave;
-  }
-  frame->index = -1;
-  --depth_;
-  frame = &frames_[depth_ - 1];
-  {
+  if constexpr (kFrames) {
+    if (frame->type != SectionKind::Gosub || depth_ < 2 || Runaway() || Waits(frames_[depth_ - 2])) goto leave;
+    frame->index = -1;
+    --depth_;
+    frame = &frames_[depth_ - 1];
     std::vector<Instruction>& resumed = program_.sections[static_cast<std::size_t>(frame->section)].instructions;
     code = resumed.data();
     count = static_cast<std::int32_t>(resumed.size());
+    next = frame->index + 1;
+    TW_DISPATCH();
   }
-  next = frame->index + 1;
-  TW_DISPATCH();
 #undef TW_DONE
 #undef TW_DISPATCH
 
@@ -903,8 +943,8 @@ leave:
   // The statement at `next` did not run (a jump's `next` was only moved
   // after its computation succeeded).
   frame->index = next - 1;
-  work_.NextInstructions(max - left - executed_);
-  executed_ = max - left;
+  work_.NextInstructions(executed - executed_);
+  executed_ = executed;
   return false;
 }
 
@@ -927,11 +967,7 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   enter();
   // Blocked() on the new top frame, without the call for a frame that waits
   // for nothing (a gosub's, a finished one's caller).
-  auto stopsHere = [&] {
-    const Frame& top = Top();
-    return Runaway() || ((top.firstWait != WaitCode::None || top.secondWait != WaitCode::None || top.waiting) &&
-                         Blocked(Top()));
-  };
+  auto stopsHere = [&] { return Runaway() || (Waits(Top()) && Blocked(Top())); };
   // Whether the statement before ran on the quick path: it then spent no
   // work and changed no setting unless the meter shows it.
   bool quick = false;
@@ -945,11 +981,13 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // one instruction and checks the events, exactly as below.
     if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
       if (check != EventCheck::Never && sorted_.size() != 0) {
-        if (RunTight<true>(*frame, code, count, max, false)) return RunStop::Preempted;
-      } else {
-        RunTight<false>(*frame, code, count, max, check == EventCheck::BeforeEndRun);
-        // A gosub run in the loop may have left another frame on top.
+        if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
+      } else if (check == EventCheck::BeforeEndRun && tightGosubs_) {
+        RunTight<false, true>(*frame, code, count, max);
+        // A gosub or its end in the loop may have left another frame on top.
         if (depth_ - 1 != fi) enter();
+      } else {
+        RunTight<false, false>(*frame, code, count, max);
       }
     }
     // frames_ grows only while an instruction runs on the general path or

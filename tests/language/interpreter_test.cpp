@@ -815,17 +815,26 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
   }
 }
 
-// A form of several operators in the loop of register forms gives the
-// number the general path gives (the dead section runs every statement on
-// it), bit for bit: each kind of operand, remainders with their sign and
+// A form of one or several operators in the loop of register forms gives
+// the number the general path gives (the dead section runs every statement
+// on it), bit for bit: each kind of operand, remainders with their sign and
 // their limits, comparisons and logic; and where the general path reports,
 // the same report.
-TEST_F(SourceTest, SeveralOperatorFormsComputeWhatTheGeneralPathComputes) {
+TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
   struct Case {
     const char* expression;
     std::vector<std::uint32_t> codes;  // of the dead section's one run
   };
   const Case cases[] = {
+      {"b % a", {}},
+      {"b % 4", {}},
+      {"z * b", {}},
+      {"least % b", {}},
+      {"c - 1", {}},
+      {"a >= 7", {}},
+      {"z or c", {}},
+      {"a / z", {45050u}},
+      {"a * s", {45120u}},
       {"(a * 7 + b * 3) % 10", {}},
       {"(b * 7 + a) % 4", {}},
       {"(z * b) % a + 0 * a", {}},
