@@ -462,20 +462,42 @@ constexpr int SetForm(FastOp op, OperandPair pair) {
   return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kOperandPairs + pair;
 }
 
+// Both operands of a one-operator form.
+template <OperandPair Pair>
+[[gnu::always_inline]] inline bool ReadPair(const QuickSlot& q, double& a, double& b) {
+  if constexpr (Pair == kPairAny) {
+    return ReadOperand(q.left, a) && ReadOperand(q.right, b);
+  } else {
+    if (!ReadKind<kStepVar>(q.left, a)) return false;
+    if constexpr (Pair == kPairVars) return ReadKind<kStepVar>(q.right, b);
+    b = q.right.constant;
+    return true;
+  }
+}
+
+// A comparison or a logical operator, FastOp::Less to FastOp::Or: its
+// number is 1 or 0, and a condition on it needs only that truth.
+constexpr bool IsComparison(FastOp op) { return op >= FastOp::Less && op <= FastOp::Or; }
+
+// Whether the number NumericEvaluation gives for a comparison or logical
+// operator is 1.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool Truth(double a, double b) {
+  using enum FastOp;
+  if constexpr (Op == Less) return b - a > Eps;
+  if constexpr (Op == Greater) return a - b > Eps;
+  if constexpr (Op == LessEqual) return !(a - b > Eps);
+  if constexpr (Op == GreaterEqual) return !(b - a > Eps);
+  if constexpr (Op == Equal) return std::fabs(a - b) <= Eps;
+  if constexpr (Op == NotEqual) return !(std::fabs(a - b) <= Eps);
+  if constexpr (Op == And) return std::fabs(a) > Eps && std::fabs(b) > Eps;
+  if constexpr (Op == Or) return std::fabs(a) > Eps || std::fabs(b) > Eps;
+}
+
 template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
-  if constexpr (Pair == kPairAny) {
-    if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b)) return false;
-  } else {
-    if (!ReadKind<kStepVar>(q.left, a)) return false;
-    if constexpr (Pair == kPairVars) {
-      if (!ReadKind<kStepVar>(q.right, b)) return false;
-    } else {
-      b = q.right.constant;
-    }
-  }
-  if (!Apply<Op>(a, b, out)) return false;
+  if (!ReadPair<Pair>(q, a, b) || !Apply<Op>(a, b, out)) return false;
   if (q.plus_zero) out += 0.0;
   return true;
 }
@@ -488,8 +510,15 @@ template <FastOp Op, OperandPair Pair>
 
 template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
-  double number;
-  return BinaryOf<Op, Pair>(ins.quick, number) && Condition(ins, number, next);
+  if constexpr (IsComparison(Op)) {
+    double a, b;
+    if (!ReadPair<Pair>(ins.quick, a, b)) return false;
+    if (!Truth<Op>(a, b) && ins.jump >= 0) next = ins.jump - 1;
+    return true;
+  } else {
+    double number;
+    return BinaryOf<Op, Pair>(ins.quick, number) && Condition(ins, number, next);
+  }
 }
 
 template <FastOp Op, OperandPair Pair>

@@ -817,13 +817,13 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
 
 // A form of one or several operators in the loop of register forms gives
 // the number the general path gives (the dead section runs every statement
-// on it), bit for bit: each kind of operand, remainders with their sign and
-// their limits, comparisons and logic; and where the general path reports,
-// the same report.
+// on it), bit for bit, and a condition on it the same truth: each kind of
+// operand, remainders with their sign and their limits, comparisons and
+// logic; and where the general path reports, the same report.
 TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
   struct Case {
     const char* expression;
-    std::vector<std::uint32_t> codes;  // of the dead section's one run
+    std::vector<std::uint32_t> codes;  // of one statement on it
   };
   const Case cases[] = {
       {"b % a", {}},
@@ -832,6 +832,12 @@ TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
       {"least % b", {}},
       {"c - 1", {}},
       {"a >= 7", {}},
+      {"a < b", {}},
+      {"b <= -3", {}},
+      {"c > 2.5", {}},
+      {"a == 7", {}},
+      {"c != c", {}},
+      {"a and z", {}},
       {"z or c", {}},
       {"a / z", {45050u}},
       {"a * s", {45120u}},
@@ -859,14 +865,16 @@ TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
     globals = GlobalStore();
     LoadSource(std::string("init {\n a = 7\n b = -3\n c = 2.5\n big = 3000000000\n least = -2147483648\n z = 0\n"
                            " s = \"t\"\n e[1] = 4\n i = 1\n while (r < 5)\n x = ") +
-               c.expression + "\n r = r + 1\n endwhile\n}\ndead {\n y = " + c.expression + "\n}\n");
-    // An error is listed once for its line, however often it comes.
+               c.expression + "\n if (" + c.expression + ")\n n = n + 1\n endif\n r = r + 1\n endwhile\n}\n" +
+               "dead {\n y = " + c.expression + "\n if (" + c.expression + ")\n m = 1\n endif\n}\n");
+    // The general path's report (each of these kills the robot at once).
     interp->RunTurn();
     EXPECT_EQ(ErrorCodes(), c.codes);
     interp->RunDead();
     std::vector<std::uint32_t> both = c.codes;
     both.insert(both.end(), c.codes.begin(), c.codes.end());
     EXPECT_EQ(ErrorCodes(), both);
+    EXPECT_EQ(Number("n"), 5 * Number("m"));
     const double x = Number("x");
     const double y = Number("y");
     EXPECT_TRUE(x == y && std::signbit(x) == std::signbit(y)) << x << " " << y;
