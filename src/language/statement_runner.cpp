@@ -197,9 +197,13 @@ constexpr std::uint8_t kStepNegate = kStepZero + 1;
 constexpr std::uint8_t kStepBinary = kStepNegate + 1;
 // After the last step.
 constexpr std::uint8_t kStepEnd = kStepBinary + kBinaryOperators * kStepOperands;
-// Every code is below this: a step's code is taken as six bits.
-constexpr int kStepCodes = 64;
-static_assert(kStepEnd < kStepCodes);
+// A load of a global and an operator on a literal after it, as one step
+// (the operator's place from FastOp::Add on added): the global is the
+// operand's `var`, the literal's value its `constant`.
+constexpr std::uint8_t kStepVarBinary = kStepEnd + 1;
+// Every code is below this: a step's code is taken as seven bits.
+constexpr int kStepCodes = 128;
+static_assert(kStepVarBinary + kBinaryOperators <= kStepCodes);
 
 constexpr std::uint8_t BinaryStepCode(FastOp op, StepOperand operand) {
   return static_cast<std::uint8_t>(kStepBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kStepOperands +
@@ -263,6 +267,20 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     if (r == Resolved::Missing) result = r;
   }
   for (std::uint8_t i = 0; i < q.step_count; ++i) q.steps[i].op = StepCodeOf(q.steps[i]);
+  // A load of a global and an operator on a literal after it become one step.
+  std::uint8_t count = 0;
+  for (std::uint8_t i = 0; i < q.step_count; ++i) {
+    QuickSlot::Step step = q.steps[i];
+    const int after = i + 1 < q.step_count ? q.steps[i + 1].op - kStepBinary : -1;
+    if (step.op == kStepVar && after >= 0 && q.steps[i + 1].op < kStepEnd && after % kStepOperands == kStepConstant) {
+      const QuickSlot::Step& binary = q.steps[++i];
+      step.op = static_cast<std::uint8_t>(kStepVarBinary + after / kStepOperands);
+      step.operand.constant = binary.operand.constant;
+      step.plus_zero = binary.plus_zero;
+    }
+    q.steps[count++] = step;
+  }
+  q.step_count = count;
   q.steps[q.step_count] = {};
   q.steps[q.step_count].op = kStepEnd;
   return result;
@@ -348,6 +366,16 @@ template <StepOperand Kind>
   }
 }
 
+// A global's number and an operator on a literal, pushed.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool VarBinaryStep(const QuickSlot::Step& s, double*& top) {
+  double a;
+  if (!ReadKind<kStepVar>(s.operand, a) || !Apply<Op>(a, s.operand.constant, *top)) return false;
+  if (s.plus_zero) *top += 0.0;
+  ++top;
+  return true;
+}
+
 // A binary operator step: its right operand on the stack or read from its
 // operand.
 template <FastOp Op, StepOperand Kind>
@@ -379,11 +407,12 @@ template <FastOp Op, StepOperand Kind>
       case kStepNegate: top[-1] = -top[-1]; break;
 #define TW_STEP_CASE(op, kind) \
   case BinaryStepCode(op, kind): ok = BinaryStep<op, kind>(*s, top); break;
-#define TW_STEP_CASES(op)          \
-  TW_STEP_CASE(op, kStepVar)       \
-  TW_STEP_CASE(op, kStepConstant)  \
-  TW_STEP_CASE(op, kStepElement)   \
-  TW_STEP_CASE(op, kStepStack)
+#define TW_STEP_CASES(op)                                                                                   \
+  TW_STEP_CASE(op, kStepVar)                                                                                \
+  TW_STEP_CASE(op, kStepConstant)                                                                           \
+  TW_STEP_CASE(op, kStepElement)                                                                            \
+  TW_STEP_CASE(op, kStepStack)                                                                              \
+  case kStepVarBinary + static_cast<int>(op) - static_cast<int>(Add): ok = VarBinaryStep<op>(*s, top); break;
       TW_STEP_CASES(Add)
       TW_STEP_CASES(Subtract)
       TW_STEP_CASES(Multiply)
