@@ -1041,9 +1041,11 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
       if (check != EventCheck::Never && sorted_.size() != 0) {
         if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
       } else if (check == EventCheck::BeforeEndRun && tightGosubs_) {
+        const std::int32_t section = frame->section;
         RunTight<false, true>(*frame, code, count, max);
-        // A gosub or its end in the loop may have left another frame on top.
-        if (depth_ - 1 != fi) enter();
+        // Gosubs and their ends in the loop may have left another frame on
+        // top, also one of another section in the same place.
+        if (depth_ - 1 != fi || frames_[fi].section != section) enter();
       } else {
         RunTight<false, false>(*frame, code, count, max);
       }

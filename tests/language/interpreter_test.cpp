@@ -768,7 +768,8 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
 
 // Gosubs in the loop of register forms push and pop frames as the general
 // path does: nested until the frames must grow or overflow, stopped by the
-// budget inside a subroutine, and left when a subroutine ends the turn.
+// budget inside a subroutine, left when a subroutine ends the turn, and
+// leaving a frame of another section where the loop started in one.
 // Each case runs turn by turn until `finished` or a kill, and shows the
 // general path's lines, errors (with the line) and instruction count.
 TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) {
@@ -793,6 +794,10 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
        "init {\n while (r < 3)\n gosub(step)\n r = r + 1\n print(r)\n endwhile\n finished = 1\n}\n"
        "step {\n x = x + 1\n gosub(inner)\n x = x + 10\n}\ninner {\n endturn()\n x = x * 2\n}\n",
        {"1", "2", "3"}, {}, 0, 33},
+      {"another section in the place of the one the loop started in",
+       "init {\n while (r < 6)\n gosub(a)\n gosub(b)\n r = r + 1\n endwhile\n print(x)\n print(y)\n"
+       " finished = 1\n}\na {\n print(\"a\")\n x = x + 1\n}\nb {\n y = y + 1\n print(\"b\")\n}\n",
+       {"a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "6", "6"}, {}, 0, 59},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
