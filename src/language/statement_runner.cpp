@@ -286,8 +286,6 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   return result;
 }
 
-// The variable an operand with a variable names, when the general
-// evaluation would read it without a report.
 // The whole part of `d` when it lies within 32 bits, else the least 32-bit
 // value: one conversion, where a cast would need the range checked first.
 [[gnu::always_inline]] inline std::int32_t Truncate(double d) {
@@ -336,6 +334,8 @@ template <FastOp Op>
   return NumericEvaluation::ElementPath(v, subscript, o.property);
 }
 
+// The variable an operand with a variable names, when the general
+// evaluation would read it without a report.
 [[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
   if (o.subscript == nullptr) return static_cast<Variable*>(const_cast<void*>(o.var));
   return ElementVariable(o);
@@ -447,7 +447,6 @@ template <FastOp Op, StepOperand Kind>
   target->SetNumber(number);
   return true;
 }
-
 
 // The operands of a one-operator form: any kinds, two globals, or a global
 // and a literal's value (the common kinds, read without asking their kind).
@@ -962,6 +961,7 @@ gosub:
   if constexpr (kFrames) {
     if (!ReadOperand(ins->quick.left, number)) goto leave;
     const std::int32_t section = RoundToInt32(number);
+    // The last test is Runaway() as it would stand after the push.
     if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
         depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
       goto leave;
@@ -1033,10 +1033,11 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   for (;;) {
     // After a quick statement that spent nothing, the statements of the
     // register forms that follow run in a loop of their own: they change
-    // nothing but numbers in variables (no cache, global, setting,
-    // registration or frame), so what the loop below checks once for every
-    // statement is checked here once for all of them. Each still counts as
-    // one instruction and checks the events, exactly as below.
+    // nothing but numbers in variables (no cache, global, setting or
+    // registration, and a frame only by a gosub where no event is checked),
+    // so what the loop below checks once for every statement is checked
+    // here once for all of them. Each still counts as one instruction and
+    // checks the events, exactly as below.
     if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
       if (check != EventCheck::Never && sorted_.size() != 0) {
         if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
