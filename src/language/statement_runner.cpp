@@ -450,13 +450,24 @@ template <FastOp Op, StepOperand Kind>
 
 // The operands of a one-operator form: any kinds, two globals, or a global
 // and a literal's value (the common kinds, read without asking their kind).
-enum OperandPair : std::uint8_t { kPairAny, kPairVars, kPairVarConstant, kOperandPairs };
+// An assignment's may also be the same two whose left one is its target
+// (`x = x + y`, `x = x + 1`), read and set with one test of its kind.
+enum OperandPair : std::uint8_t {
+  kPairAny,
+  kPairVars,
+  kPairVarConstant,
+  kConditionPairs,
+  kPairSelfVar = kConditionPairs,
+  kPairSelfConstant,
+  kSetPairs,
+};
 
-OperandPair OperandPairOf(const QuickSlot& q) {
+OperandPair OperandPairOf(const QuickSlot& q, bool assignment) {
   if (OperandKind(q.left) != kStepVar) return kPairAny;
+  const bool self = assignment && q.target.var == q.left.var && q.target.subscript == nullptr;
   switch (OperandKind(q.right)) {
-    case kStepVar: return kPairVars;
-    case kStepConstant: return kPairVarConstant;
+    case kStepVar: return self ? kPairSelfVar : kPairVars;
+    case kStepConstant: return self ? kPairSelfConstant : kPairVarConstant;
     default: return kPairAny;
   }
 }
@@ -472,11 +483,12 @@ enum RegisterForm : std::uint8_t {
   kFormConditionSteps,
   kFormSetOperand,
   kFormSetSteps,
-  // + the operator's place from FastOp::Add on, times kOperandPairs, + the
-  // kind of its operands.
+  // + the operator's place from FastOp::Add on, times kConditionPairs, +
+  // the kind of its operands.
   kFormConditionBinary,
-  kFormSetBinary = kFormConditionBinary + kBinaryOperators * kOperandPairs,  // the same
-  kFormCount = kFormSetBinary + kBinaryOperators * kOperandPairs,
+  // The same with kSetPairs.
+  kFormSetBinary = kFormConditionBinary + kBinaryOperators * kConditionPairs,
+  kFormCount = kFormSetBinary + kBinaryOperators * kSetPairs,
   // A gosub to the section a plain operand names (`left`): it pushes a
   // frame, so only the loop runs it, after the list's forms below.
   kFormGosub = kFormCount,
@@ -484,10 +496,10 @@ enum RegisterForm : std::uint8_t {
 
 // The form of a condition or an assignment with one operator.
 constexpr int ConditionForm(FastOp op, OperandPair pair) {
-  return kFormConditionBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kOperandPairs + pair;
+  return kFormConditionBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kConditionPairs + pair;
 }
 constexpr int SetForm(FastOp op, OperandPair pair) {
-  return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kOperandPairs + pair;
+  return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kSetPairs + pair;
 }
 
 // Both operands of a one-operator form.
@@ -555,6 +567,24 @@ template <FastOp Op, OperandPair Pair>
   return BinaryOf<Op, Pair>(q, number) && SetTarget(q, number);
 }
 
+// An assignment whose target is its left operand, a global.
+template <FastOp Op, OperandPair Pair>
+[[gnu::always_inline]] inline bool SetSelf(const QuickSlot& q) {
+  auto* v = static_cast<Variable*>(const_cast<void*>(q.target.var));
+  double b;
+  if constexpr (Pair == kPairSelfVar) {
+    if (!ReadKind<kStepVar>(q.right, b)) return false;
+  } else {
+    b = q.right.constant;
+  }
+  if (!v->Scalar().IsNumber()) return false;
+  double out;
+  if (!Apply<Op>(v->Scalar().AsNumber(), b, out)) return false;
+  if (q.plus_zero) out += 0.0;
+  v->SetNumber(out);
+  return true;
+}
+
 // The form's code of a decoded statement.
 std::uint8_t RegisterFormOf(const QuickSlot& q) {
   const std::uint8_t kind = q.kind;
@@ -566,8 +596,8 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
     case kQuickConditionSteps: return kFormConditionSteps;
     case kQuickSetOperand: return kFormSetOperand;
     case kQuickSetSteps: return kFormSetSteps;
-    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(op, OperandPairOf(q)));
-    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(op, OperandPairOf(q)));
+    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(op, OperandPairOf(q, false)));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(op, OperandPairOf(q, true)));
     default: return kFormNone;
   }
 }
@@ -584,7 +614,10 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
   X(SetForm(FastOp::op, kPairAny), set_##name, (SetBinary<FastOp::op, kPairAny>(ins->quick)))                      \
   X(SetForm(FastOp::op, kPairVars), set_##name##_vars, (SetBinary<FastOp::op, kPairVars>(ins->quick)))             \
   X(SetForm(FastOp::op, kPairVarConstant), set_##name##_constant,                                                   \
-    (SetBinary<FastOp::op, kPairVarConstant>(ins->quick)))
+    (SetBinary<FastOp::op, kPairVarConstant>(ins->quick)))                                                          \
+  X(SetForm(FastOp::op, kPairSelfVar), set_##name##_self, (SetSelf<FastOp::op, kPairSelfVar>(ins->quick)))         \
+  X(SetForm(FastOp::op, kPairSelfConstant), set_##name##_self_constant,                                             \
+    (SetSelf<FastOp::op, kPairSelfConstant>(ins->quick)))
 
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it

@@ -889,6 +889,47 @@ TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
   }
 }
 
+// An assignment whose target is its left operand (`x = x + 1`) in the loop
+// of register forms leaves the target as the general path (the dead
+// section) leaves it, round after round: numbers bit for bit, a string
+// operand, and a report.
+TEST_F(SourceTest, SelfAssignmentsLeaveWhatTheGeneralPathLeaves) {
+  struct Case {
+    const char* start;
+    const char* statement;
+    std::vector<std::uint32_t> codes;  // of the loop's run and the dead section's
+  };
+  const Case cases[] = {
+      {"7", "x = x + 1", {}},
+      {"-7", "x = x * k", {}},
+      {"-7", "x = x % 7", {}},
+      {"100", "x = x % k", {}},
+      {"7", "x = x - x", {}},
+      {"7", "x = x and z", {}},
+      {"\"s\"", "x = x + 1", {}},
+      {"7", "x = x / z", {45050u, 45050u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    interp.reset();
+    globals = GlobalStore();
+    const std::string loop = std::string(" x = ") + c.start + "\n r = 0\n while (r < 5)\n " + c.statement +
+                             "\n r = r + 1\n endwhile\n";
+    LoadSource("init {\n k = -3\n z = 0\n" + loop + " first = x\n}\ndead {\n" + loop + "}\n");
+    interp->RunTurn();
+    interp->RunDead();
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    const Value& first = Global("first");
+    const Value& x = Global("x");
+    if (c.codes.empty()) {
+      ASSERT_EQ(first.IsNumber(), x.IsNumber());
+      EXPECT_EQ(first.Text(), x.Text());
+      EXPECT_TRUE(first.AsNumber() == x.AsNumber() && std::signbit(first.AsNumber()) == std::signbit(x.AsNumber()))
+          << first.AsNumber() << " " << x.AsNumber();
+    }
+  }
+}
+
 TEST_F(InterpreterTest, LoadedRobotRunsItsHandlersAndDeadSection) {
   Program program;
   CollectingErrorSink sink;
