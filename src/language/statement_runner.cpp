@@ -479,10 +479,12 @@ enum RegisterForm : std::uint8_t {
   kFormNone,
   kFormJump,
   kFormNothing,
-  kFormConditionOperand,
-  kFormConditionSteps,
+  kFormConditionOperand,  // + the operand's kind (a global, a literal, an element)
+  kFormConditionSteps = kFormConditionOperand + kStepStack,
+  // + the target's kind (a global or an element) times kStepStack, + the
+  // operand's kind.
   kFormSetOperand,
-  kFormSetSteps,
+  kFormSetSteps = kFormSetOperand + 2 * kStepStack,
   // + the operator's place from FastOp::Add on, times kConditionPairs, +
   // the kind of its operands.
   kFormConditionBinary,
@@ -493,6 +495,13 @@ enum RegisterForm : std::uint8_t {
   // frame, so only the loop runs it, after the list's forms below.
   kFormGosub = kFormCount,
 };
+
+// The form of a condition on one operand, and of an assignment of one
+// operand to a target.
+constexpr int ConditionOperandForm(StepOperand kind) { return kFormConditionOperand + static_cast<int>(kind); }
+constexpr int SetOperandForm(StepOperand target, StepOperand kind) {
+  return kFormSetOperand + (target == kStepElement ? static_cast<int>(kStepStack) : 0) + static_cast<int>(kind);
+}
 
 // The form of a condition or an assignment with one operator.
 constexpr int ConditionForm(FastOp op, OperandPair pair) {
@@ -567,6 +576,25 @@ template <FastOp Op, OperandPair Pair>
   return BinaryOf<Op, Pair>(q, number) && SetTarget(q, number);
 }
 
+// A condition on one operand of a known kind.
+template <StepOperand Kind>
+[[gnu::always_inline]] inline bool ConditionOperand(const Instruction& ins, std::int32_t& next) {
+  double number;
+  return ReadKind<Kind>(ins.quick.left, number) && Condition(ins, number, next);
+}
+
+// An assignment of one operand of a known kind to a target of a known kind
+// (a global or an element), found first.
+template <StepOperand Target, StepOperand Kind>
+[[gnu::always_inline]] inline bool SetOperand(const QuickSlot& q) {
+  Variable* target = Target == kStepVar ? static_cast<Variable*>(const_cast<void*>(q.target.var))
+                                        : ElementVariable(q.target);
+  double number;
+  if (target == nullptr || !ReadKind<Kind>(q.left, number)) return false;
+  target->SetNumber(number);
+  return true;
+}
+
 // An assignment whose target is its left operand, a global.
 template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool SetSelf(const QuickSlot& q) {
@@ -592,9 +620,10 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
   switch (kind) {
     case kQuickJump: return kFormJump;
     case kQuickNothing: return kFormNothing;
-    case kQuickConditionOperand: return kFormConditionOperand;
+    case kQuickConditionOperand: return static_cast<std::uint8_t>(ConditionOperandForm(OperandKind(q.left)));
     case kQuickConditionSteps: return kFormConditionSteps;
-    case kQuickSetOperand: return kFormSetOperand;
+    case kQuickSetOperand:
+      return static_cast<std::uint8_t>(SetOperandForm(OperandKind(q.target), OperandKind(q.left)));
     case kQuickSetSteps: return kFormSetSteps;
     case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(op, OperandPairOf(q, false)));
     case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(op, OperandPairOf(q, true)));
@@ -619,6 +648,13 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
   X(SetForm(FastOp::op, kPairSelfConstant), set_##name##_self_constant,                                             \
     (SetSelf<FastOp::op, kPairSelfConstant>(ins->quick)))
 
+// The forms of an assignment of one operand to a target of one kind, for
+// each kind of operand in the order of StepOperand.
+#define TW_SET_OPERAND_FORMS(X, target, name)                                                                       \
+  X(SetOperandForm(target, kStepVar), set_##name##_var, (SetOperand<target, kStepVar>(ins->quick)))                \
+  X(SetOperandForm(target, kStepConstant), set_##name##_constant, (SetOperand<target, kStepConstant>(ins->quick)))  \
+  X(SetOperandForm(target, kStepElement), set_##name##_element, (SetOperand<target, kStepElement>(ins->quick)))
+
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it
 // ran; it sets `next` to the index of the instruction before the one to run
@@ -629,9 +665,12 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
 #define TW_REGISTER_FORMS(X) \
   X(kFormJump, jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))                                             \
   X(kFormNothing, nothing, true)                                                                                      \
-  X(kFormConditionOperand, condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))  \
+  X(ConditionOperandForm(kStepVar), condition_var, ConditionOperand<kStepVar>(*ins, next))                           \
+  X(ConditionOperandForm(kStepConstant), condition_constant, ConditionOperand<kStepConstant>(*ins, next))              \
+  X(ConditionOperandForm(kStepElement), condition_element, ConditionOperand<kStepElement>(*ins, next))                 \
   X(kFormConditionSteps, condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))            \
-  X(kFormSetOperand, set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))              \
+  TW_SET_OPERAND_FORMS(X, kStepVar, var)                                                                              \
+  TW_SET_OPERAND_FORMS(X, kStepElement, element)                                                                      \
   X(kFormSetSteps, set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))                        \
   TW_CONDITION_FORMS(X, Add, add) \
   TW_CONDITION_FORMS(X, Subtract, subtract) \
