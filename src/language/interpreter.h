@@ -232,14 +232,19 @@ class Interpreter final : public EvalContext {
   bool RunQuickStatement(Instruction& ins, Frame& frame);
   // After a quick statement that spent nothing, the statements of the
   // register forms that follow run in a loop of their own: they change
-  // nothing but numbers in variables (no cache, global, setting,
-  // registration or frame), so what RunTop checks for every statement is
-  // checked once for all of them here, where each still counts as one
-  // instruction and the events are checked after each exactly as in RunTop.
+  // nothing but numbers in variables (no cache, global, setting or
+  // registration; a frame only as below), so what RunTop checks for every
+  // statement is checked once for all of them here, where each still counts
+  // as one instruction and the events are checked after each exactly as in
+  // RunTop.
   // Runs from the instruction after the frame's current one until one needs
   // RunTop; true when an event preempted the frame (only when `kEvents`:
   // the run checks the events, and registrations are there to check).
-  template <bool kEvents>
+  // With `kFrames` (turn mode with no registration to check), a gosub to a
+  // section a plain operand names pushes its frame and runs on in the loop,
+  // and the end of a gosub's frame returns to its caller there, as RunTop
+  // does both; the top frame may then be another than `frame`.
+  template <bool kEvents, bool kFrames>
   [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max);
   // The generation of the register forms decoded while the evaluator's
   // cache epoch and the globals' stamp show these values: a new one, never
@@ -255,6 +260,8 @@ class Interpreter final : public EvalContext {
   void ConsumeEvent(SectionKind kind);
   bool ConditionTrue(Registration& reg);
   bool Runaway() const;
+  // Whether a frame waits for something: a blocking action or a waitfor(.
+  static bool Waits(const Frame& frame);
   [[noreturn]] void Kill();
   void AttachPropertyNames();
 
@@ -319,6 +326,9 @@ class Interpreter final : public EvalContext {
   std::uint64_t tightEpoch_ = 0;
   std::uint64_t tightStamp_ = 0;
   std::uint64_t tightGeneration_ = 0;
+  // A gosub was decoded into a register form: the loop of register forms
+  // that pushes and pops frames runs (the one without is quicker).
+  bool tightGosubs_ = false;
   std::uint64_t pushes_ = 0;  // frames started in this run
   Value args_[3];  // evaluated arguments of the current instruction
   ArgumentScope* scope_ = nullptr;  // the current instruction's reserved stack entries

@@ -79,7 +79,8 @@ struct QuickSlot {
   // One step of a form of several operators on globals and literals, run on
   // a small stack of numbers: push `operand` (Load), push 0 (Zero), negate
   // the top (Negate), or a binary operator whose right operand is `operand`
-  // when `fused` and the stack's top otherwise.
+  // when `fused` and the stack's top otherwise. Once decoded, `op` holds the
+  // interpreter's code for the step, and an end step follows the last.
   struct Step {
     Operand operand;
     std::uint8_t op = 0;

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "language/command_runners.h"
 #include "language/compiled_text.h"
@@ -176,15 +179,62 @@ bool IsElementPair(const FastForm& form, std::size_t at, std::int32_t& property)
   return property != kFastSubscript;
 }
 
+// The binary operators, FastOp::Add to FastOp::Or.
+constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
+
+// How a step of a several-operator form reads its operand: a global, a
+// literal's value, an element (with a property), or, for a binary
+// operator, the stack's top.
+enum StepOperand : std::uint8_t { kStepVar, kStepConstant, kStepElement, kStepStack, kStepOperands };
+
+// A step's code (QuickSlot::Step::op once resolved): what it does and how it
+// reads its operand, so that one jump reaches a computation that checks
+// nothing else. A load's code is its operand's kind (never the stack); a
+// binary operator's adds its operator's place from FastOp::Add on, times
+// kStepOperands, to kStepBinary.
+constexpr std::uint8_t kStepZero = kStepStack;
+constexpr std::uint8_t kStepNegate = kStepZero + 1;
+constexpr std::uint8_t kStepBinary = kStepNegate + 1;
+// After the last step.
+constexpr std::uint8_t kStepEnd = kStepBinary + kBinaryOperators * kStepOperands;
+// A load of a global and an operator on a literal after it, as one step
+// (the operator's place from FastOp::Add on added): the global is the
+// operand's `var`, the literal's value its `constant`.
+constexpr std::uint8_t kStepVarBinary = kStepEnd + 1;
+// Every code is below this: a step's code is taken as seven bits.
+constexpr int kStepCodes = 128;
+static_assert(kStepVarBinary + kBinaryOperators <= kStepCodes);
+
+constexpr std::uint8_t BinaryStepCode(FastOp op, StepOperand operand) {
+  return static_cast<std::uint8_t>(kStepBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kStepOperands +
+                                   operand);
+}
+
+StepOperand OperandKind(const QuickSlot::Operand& o) {
+  if (o.var == nullptr) return kStepConstant;
+  return o.subscript == nullptr ? kStepVar : kStepElement;
+}
+
+// The step's code, from its operator and operand.
+std::uint8_t StepCodeOf(const QuickSlot::Step& s) {
+  switch (static_cast<FastOp>(s.op)) {
+    case FastOp::Load: return OperandKind(s.operand);
+    case FastOp::Zero: return kStepZero;
+    case FastOp::Negate: return kStepNegate;
+    default: return BinaryStepCode(static_cast<FastOp>(s.op), s.fused ? OperandKind(s.operand) : kStepStack);
+  }
+}
+
 // The steps of a general form whose operands are all plain variables and
-// literals, when they fit.
+// literals, when they fit with the end step after them, each with its step
+// code in `op`.
 // An element read by a variable subscript (`a[i]`, `p[i].x`) is one step,
 // and the right operand of a binary operator right after it.
 Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q) {
   Resolved result = Resolved::Yes;
   q.step_count = 0;
   for (std::size_t i = 0; i < form.steps.size(); ++i) {
-    if (q.step_count == QuickSlot::kMaxSteps) return Resolved::NotPlain;
+    if (q.step_count == QuickSlot::kMaxSteps - 1) return Resolved::NotPlain;
     const FastStep& s = form.steps[i];
     QuickSlot::Step& out = q.steps[q.step_count++];
     out = {};
@@ -216,15 +266,79 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     if (r == Resolved::NotPlain) return r;
     if (r == Resolved::Missing) result = r;
   }
+  for (std::uint8_t i = 0; i < q.step_count; ++i) q.steps[i].op = StepCodeOf(q.steps[i]);
+  // A load of a global and an operator on a literal after it become one step.
+  std::uint8_t count = 0;
+  for (std::uint8_t i = 0; i < q.step_count; ++i) {
+    QuickSlot::Step step = q.steps[i];
+    const int after = i + 1 < q.step_count ? q.steps[i + 1].op - kStepBinary : -1;
+    if (step.op == kStepVar && after >= 0 && q.steps[i + 1].op < kStepEnd && after % kStepOperands == kStepConstant) {
+      const QuickSlot::Step& binary = q.steps[++i];
+      step.op = static_cast<std::uint8_t>(kStepVarBinary + after / kStepOperands);
+      step.operand.constant = binary.operand.constant;
+      step.plus_zero = binary.plus_zero;
+    }
+    q.steps[count++] = step;
+  }
+  q.step_count = count;
+  q.steps[q.step_count] = {};
+  q.steps[q.step_count].op = kStepEnd;
   return result;
+}
+
+// The whole part of `d` when it lies within 32 bits, else the least 32-bit
+// value: one conversion, where a cast would need the range checked first.
+[[gnu::always_inline]] inline std::int32_t Truncate(double d) {
+#if defined(__SSE2__)
+  return _mm_cvttsd_si32(_mm_set_sd(d));
+#else
+  return d > -2147483649.0 && d < 2147483648.0 ? static_cast<std::int32_t>(d) : std::numeric_limits<std::int32_t>::min();
+#endif
+}
+
+// A binary operator of numbers as the numeric forms compute it. A remainder
+// of two whole numbers within 32 bits, never at the least value, is found
+// with one conversion of each; the rest, and every other operator, as
+// NumericEvaluation computes them.
+template <FastOp Op>
+[[gnu::always_inline]] inline bool Apply(double a, double b, double& out) {
+  if constexpr (Op == FastOp::Remainder || Op == FastOp::AbsRemainder) {
+    constexpr std::int32_t kLeast = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t ia = Truncate(a);
+    const std::int32_t ib = Truncate(b);
+    if (static_cast<double>(ia) == a && static_cast<double>(ib) == b && ia != kLeast && ib != kLeast && ib != 0) {
+      // The sign of the dividend, also for a zero remainder.
+      auto r = static_cast<double>(ia % ib);
+      if (r == 0.0) r = std::copysign(0.0, a);
+      out = Op == FastOp::AbsRemainder ? std::fabs(r) : r;
+      return true;
+    }
+  }
+  return NumericEvaluation::ApplyOperator(Op, a, b, out);
+}
+
+// A subscript that is a whole number below the count, the common case, is
+// checked with one conversion; every other one goes the general numeric way.
+[[gnu::always_inline]] inline Variable* ElementVariable(const QuickSlot::Operand& o) {
+  auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
+  const auto* subscript = static_cast<const Variable*>(o.subscript);
+  const Value& s = subscript->Scalar();
+  if (s.IsNumber() && !v->IsLiteral()) {
+    const double d = s.AsNumber();
+    const std::int32_t whole = Truncate(d);
+    if (static_cast<double>(whole) == d && static_cast<std::uint32_t>(whole) < v->Count()) {
+      Variable* element = &v->Element(static_cast<std::uint32_t>(whole));
+      if (o.property < 0) return element;
+    }
+  }
+  return NumericEvaluation::ElementPath(v, subscript, o.property);
 }
 
 // The variable an operand with a variable names, when the general
 // evaluation would read it without a report.
 [[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
-  auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
-  if (o.subscript == nullptr) return v;
-  return NumericEvaluation::ElementPath(v, static_cast<const Variable*>(o.subscript), o.property);
+  if (o.subscript == nullptr) return static_cast<Variable*>(const_cast<void*>(o.var));
+  return ElementVariable(o);
 }
 
 [[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
@@ -238,14 +352,41 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   return true;
 }
 
-// A binary operator step: its right operand on the stack or, fused, read
-// from its operand.
+// The number of an operand of a known kind (not the stack).
+template <StepOperand Kind>
+[[gnu::always_inline]] inline bool ReadKind(const QuickSlot::Operand& o, double& out) {
+  if constexpr (Kind == kStepConstant) {
+    out = o.constant;
+    return true;
+  } else {
+    const Variable* v = Kind == kStepVar ? static_cast<const Variable*>(o.var) : ElementVariable(o);
+    if (v == nullptr || !v->Scalar().IsNumber()) return false;
+    out = v->Scalar().AsNumber();
+    return true;
+  }
+}
+
+// A global's number and an operator on a literal, pushed.
 template <FastOp Op>
+[[gnu::always_inline]] inline bool VarBinaryStep(const QuickSlot::Step& s, double*& top) {
+  double a;
+  if (!ReadKind<kStepVar>(s.operand, a) || !Apply<Op>(a, s.operand.constant, *top)) return false;
+  if (s.plus_zero) *top += 0.0;
+  ++top;
+  return true;
+}
+
+// A binary operator step: its right operand on the stack or read from its
+// operand.
+template <FastOp Op, StepOperand Kind>
 [[gnu::always_inline]] inline bool BinaryStep(const QuickSlot::Step& s, double*& top) {
   double b;
-  if (!s.fused) b = *--top;
-  else if (!ReadOperand(s.operand, b)) return false;
-  if (!NumericEvaluation::ApplyOperator(Op, top[-1], b, top[-1])) return false;
+  if constexpr (Kind == kStepStack) {
+    b = *--top;
+  } else if (!ReadKind<Kind>(s.operand, b)) {
+    return false;
+  }
+  if (!Apply<Op>(top[-1], b, top[-1])) return false;
   if (s.plus_zero) top[-1] += 0.0;
   return true;
 }
@@ -254,38 +395,48 @@ template <FastOp Op>
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
   using enum FastOp;
-  for (const QuickSlot::Step* s = q.steps; s != q.steps + q.step_count; ++s) {
+  // Each operator and kind of operand is a case of its own, so that one
+  // jump reaches its computation; the end step ends the run.
+  for (const QuickSlot::Step* s = q.steps;; ++s) {
     bool ok = true;
-    // Each operator is a case of its own, so that one jump reaches its
-    // computation.
-    switch (static_cast<FastOp>(s->op)) {
-      case Load:
-        ok = ReadOperand(s->operand, *top);
-        ++top;
-        break;
-      case Zero: *top++ = 0.0; break;
-      case Negate: top[-1] = -top[-1]; break;
-      case Add: ok = BinaryStep<Add>(*s, top); break;
-      case Subtract: ok = BinaryStep<Subtract>(*s, top); break;
-      case Multiply: ok = BinaryStep<Multiply>(*s, top); break;
-      case Divide: ok = BinaryStep<Divide>(*s, top); break;
-      case Remainder: ok = BinaryStep<Remainder>(*s, top); break;
-      case AbsRemainder: ok = BinaryStep<AbsRemainder>(*s, top); break;
-      case Less: ok = BinaryStep<Less>(*s, top); break;
-      case Greater: ok = BinaryStep<Greater>(*s, top); break;
-      case LessEqual: ok = BinaryStep<LessEqual>(*s, top); break;
-      case GreaterEqual: ok = BinaryStep<GreaterEqual>(*s, top); break;
-      case Equal: ok = BinaryStep<Equal>(*s, top); break;
-      case NotEqual: ok = BinaryStep<NotEqual>(*s, top); break;
-      case And: ok = BinaryStep<And>(*s, top); break;
-      case Or: ok = BinaryStep<Or>(*s, top); break;
+    switch (s->op % kStepCodes) {
+      case kStepVar: ok = ReadKind<kStepVar>(s->operand, *top++); break;
+      case kStepConstant: *top++ = s->operand.constant; break;
+      case kStepElement: ok = ReadKind<kStepElement>(s->operand, *top++); break;
+      case kStepZero: *top++ = 0.0; break;
+      case kStepNegate: top[-1] = -top[-1]; break;
+#define TW_STEP_CASE(op, kind) \
+  case BinaryStepCode(op, kind): ok = BinaryStep<op, kind>(*s, top); break;
+#define TW_STEP_CASES(op)                                                                                   \
+  TW_STEP_CASE(op, kStepVar)                                                                                \
+  TW_STEP_CASE(op, kStepConstant)                                                                           \
+  TW_STEP_CASE(op, kStepElement)                                                                            \
+  TW_STEP_CASE(op, kStepStack)                                                                              \
+  case kStepVarBinary + static_cast<int>(op) - static_cast<int>(Add): ok = VarBinaryStep<op>(*s, top); break;
+      TW_STEP_CASES(Add)
+      TW_STEP_CASES(Subtract)
+      TW_STEP_CASES(Multiply)
+      TW_STEP_CASES(Divide)
+      TW_STEP_CASES(Remainder)
+      TW_STEP_CASES(AbsRemainder)
+      TW_STEP_CASES(Less)
+      TW_STEP_CASES(Greater)
+      TW_STEP_CASES(LessEqual)
+      TW_STEP_CASES(GreaterEqual)
+      TW_STEP_CASES(Equal)
+      TW_STEP_CASES(NotEqual)
+      TW_STEP_CASES(And)
+      TW_STEP_CASES(Or)
+#undef TW_STEP_CASES
+#undef TW_STEP_CASE
+      case kStepEnd:
+        if (top != stack + 1) return false;
+        out = stack[0];
+        return true;
       default: return false;
     }
     if (!ok) return false;
   }
-  if (top != stack + 1) return false;
-  out = stack[0];
-  return true;
 }
 
 // The number a register form's target is set to, when the general path
@@ -297,8 +448,29 @@ template <FastOp Op>
   return true;
 }
 
-// The binary operators, FastOp::Add to FastOp::Or.
-constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
+// The operands of a one-operator form: any kinds, two globals, or a global
+// and a literal's value (the common kinds, read without asking their kind).
+// An assignment's may also be the same two whose left one is its target
+// (`x = x + y`, `x = x + 1`), read and set with one test of its kind.
+enum OperandPair : std::uint8_t {
+  kPairAny,
+  kPairVars,
+  kPairVarConstant,
+  kConditionPairs,
+  kPairSelfVar = kConditionPairs,
+  kPairSelfConstant,
+  kSetPairs,
+};
+
+OperandPair OperandPairOf(const QuickSlot& q, bool assignment) {
+  if (OperandKind(q.left) != kStepVar) return kPairAny;
+  const bool self = assignment && q.target.var == q.left.var && q.target.subscript == nullptr;
+  switch (OperandKind(q.right)) {
+    case kStepVar: return self ? kPairSelfVar : kPairVars;
+    case kStepConstant: return self ? kPairSelfConstant : kPairVarConstant;
+    default: return kPairAny;
+  }
+}
 
 // How RunRegisterForm runs a statement (QuickSlot::form): a jump, nothing,
 // or a register form; a one-operator form adds its operator to its base,
@@ -307,27 +479,74 @@ enum RegisterForm : std::uint8_t {
   kFormNone,
   kFormJump,
   kFormNothing,
-  kFormConditionOperand,
-  kFormConditionSteps,
+  kFormConditionOperand,  // + the operand's kind (a global, a literal, an element)
+  kFormConditionSteps = kFormConditionOperand + kStepStack,
+  // + the target's kind (a global or an element) times kStepStack, + the
+  // operand's kind.
   kFormSetOperand,
-  kFormSetSteps,
-  kFormConditionBinary,  // + the operator's place from FastOp::Add on
-  kFormSetBinary = kFormConditionBinary + kBinaryOperators,  // the same
-  kFormCount = kFormSetBinary + kBinaryOperators,
+  kFormSetSteps = kFormSetOperand + 2 * kStepStack,
+  // + the operator's place from FastOp::Add on, times kConditionPairs, +
+  // the kind of its operands.
+  kFormConditionBinary,
+  // The same with kSetPairs.
+  kFormSetBinary = kFormConditionBinary + kBinaryOperators * kConditionPairs,
+  kFormCount = kFormSetBinary + kBinaryOperators * kSetPairs,
+  // A gosub to the section a plain operand names (`left`): it pushes a
+  // frame, so only the loop runs it, after the list's forms below.
+  kFormGosub = kFormCount,
 };
 
-// The form of a condition or an assignment with one operator.
-constexpr int ConditionForm(FastOp op) {
-  return kFormConditionBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add);
+// The form of a condition on one operand, and of an assignment of one
+// operand to a target.
+constexpr int ConditionOperandForm(StepOperand kind) { return kFormConditionOperand + static_cast<int>(kind); }
+constexpr int SetOperandForm(StepOperand target, StepOperand kind) {
+  return kFormSetOperand + (target == kStepElement ? static_cast<int>(kStepStack) : 0) + static_cast<int>(kind);
 }
-constexpr int SetForm(FastOp op) { return kFormSetBinary + static_cast<int>(op) - static_cast<int>(FastOp::Add); }
 
+// The form of a condition or an assignment with one operator.
+constexpr int ConditionForm(FastOp op, OperandPair pair) {
+  return kFormConditionBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kConditionPairs + pair;
+}
+constexpr int SetForm(FastOp op, OperandPair pair) {
+  return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kSetPairs + pair;
+}
+
+// Both operands of a one-operator form.
+template <OperandPair Pair>
+[[gnu::always_inline]] inline bool ReadPair(const QuickSlot& q, double& a, double& b) {
+  if constexpr (Pair == kPairAny) {
+    return ReadOperand(q.left, a) && ReadOperand(q.right, b);
+  } else {
+    if (!ReadKind<kStepVar>(q.left, a)) return false;
+    if constexpr (Pair == kPairVars) return ReadKind<kStepVar>(q.right, b);
+    b = q.right.constant;
+    return true;
+  }
+}
+
+// A comparison or a logical operator, FastOp::Less to FastOp::Or: its
+// number is 1 or 0, and a condition on it needs only that truth.
+constexpr bool IsComparison(FastOp op) { return op >= FastOp::Less && op <= FastOp::Or; }
+
+// Whether the number NumericEvaluation gives for a comparison or logical
+// operator is 1.
 template <FastOp Op>
+[[gnu::always_inline]] inline bool Truth(double a, double b) {
+  using enum FastOp;
+  if constexpr (Op == Less) return b - a > Eps;
+  if constexpr (Op == Greater) return a - b > Eps;
+  if constexpr (Op == LessEqual) return !(a - b > Eps);
+  if constexpr (Op == GreaterEqual) return !(b - a > Eps);
+  if constexpr (Op == Equal) return std::fabs(a - b) <= Eps;
+  if constexpr (Op == NotEqual) return !(std::fabs(a - b) <= Eps);
+  if constexpr (Op == And) return std::fabs(a) > Eps && std::fabs(b) > Eps;
+  if constexpr (Op == Or) return std::fabs(a) > Eps || std::fabs(b) > Eps;
+}
+
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
-  if (!ReadOperand(q.left, a) || !ReadOperand(q.right, b) || !NumericEvaluation::ApplyOperator(Op, a, b, out)) {
-    return false;
-  }
+  if (!ReadPair<Pair>(q, a, b) || !Apply<Op>(a, b, out)) return false;
   if (q.plus_zero) out += 0.0;
   return true;
 }
@@ -338,32 +557,103 @@ template <FastOp Op>
   return true;
 }
 
-template <FastOp Op>
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
-  double number;
-  return BinaryOf<Op>(ins.quick, number) && Condition(ins, number, next);
+  if constexpr (IsComparison(Op)) {
+    double a, b;
+    if (!ReadPair<Pair>(ins.quick, a, b)) return false;
+    if (!Truth<Op>(a, b) && ins.jump >= 0) next = ins.jump - 1;
+    return true;
+  } else {
+    double number;
+    return BinaryOf<Op, Pair>(ins.quick, number) && Condition(ins, number, next);
+  }
 }
 
-template <FastOp Op>
+template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool SetBinary(const QuickSlot& q) {
   double number;
-  return BinaryOf<Op>(q, number) && SetTarget(q, number);
+  return BinaryOf<Op, Pair>(q, number) && SetTarget(q, number);
+}
+
+// A condition on one operand of a known kind.
+template <StepOperand Kind>
+[[gnu::always_inline]] inline bool ConditionOperand(const Instruction& ins, std::int32_t& next) {
+  double number;
+  return ReadKind<Kind>(ins.quick.left, number) && Condition(ins, number, next);
+}
+
+// An assignment of one operand of a known kind to a target of a known kind
+// (a global or an element), found first.
+template <StepOperand Target, StepOperand Kind>
+[[gnu::always_inline]] inline bool SetOperand(const QuickSlot& q) {
+  Variable* target = Target == kStepVar ? static_cast<Variable*>(const_cast<void*>(q.target.var))
+                                        : ElementVariable(q.target);
+  double number;
+  if (target == nullptr || !ReadKind<Kind>(q.left, number)) return false;
+  target->SetNumber(number);
+  return true;
+}
+
+// An assignment whose target is its left operand, a global.
+template <FastOp Op, OperandPair Pair>
+[[gnu::always_inline]] inline bool SetSelf(const QuickSlot& q) {
+  auto* v = static_cast<Variable*>(const_cast<void*>(q.target.var));
+  double b;
+  if constexpr (Pair == kPairSelfVar) {
+    if (!ReadKind<kStepVar>(q.right, b)) return false;
+  } else {
+    b = q.right.constant;
+  }
+  if (!v->Scalar().IsNumber()) return false;
+  double out;
+  if (!Apply<Op>(v->Scalar().AsNumber(), b, out)) return false;
+  if (q.plus_zero) out += 0.0;
+  v->SetNumber(out);
+  return true;
 }
 
 // The form's code of a decoded statement.
-std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
+std::uint8_t RegisterFormOf(const QuickSlot& q) {
+  const std::uint8_t kind = q.kind;
+  const auto op = static_cast<FastOp>(q.op);
   switch (kind) {
     case kQuickJump: return kFormJump;
     case kQuickNothing: return kFormNothing;
-    case kQuickConditionOperand: return kFormConditionOperand;
+    case kQuickConditionOperand: return static_cast<std::uint8_t>(ConditionOperandForm(OperandKind(q.left)));
     case kQuickConditionSteps: return kFormConditionSteps;
-    case kQuickSetOperand: return kFormSetOperand;
+    case kQuickSetOperand:
+      return static_cast<std::uint8_t>(SetOperandForm(OperandKind(q.target), OperandKind(q.left)));
     case kQuickSetSteps: return kFormSetSteps;
-    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(static_cast<FastOp>(op)));
-    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(static_cast<FastOp>(op)));
+    case kQuickConditionBinary: return static_cast<std::uint8_t>(ConditionForm(op, OperandPairOf(q, false)));
+    case kQuickSetBinary: return static_cast<std::uint8_t>(SetForm(op, OperandPairOf(q, true)));
     default: return kFormNone;
   }
 }
+
+// The forms of a condition and of an assignment with one operator, for each
+// kind of operands in the order of OperandPair.
+#define TW_CONDITION_FORMS(X, op, name)                                                                             \
+  X(ConditionForm(FastOp::op, kPairAny), condition_##name, (ConditionBinary<FastOp::op, kPairAny>(*ins, next)))    \
+  X(ConditionForm(FastOp::op, kPairVars), condition_##name##_vars,                                                  \
+    (ConditionBinary<FastOp::op, kPairVars>(*ins, next)))                                                           \
+  X(ConditionForm(FastOp::op, kPairVarConstant), condition_##name##_constant,                                       \
+    (ConditionBinary<FastOp::op, kPairVarConstant>(*ins, next)))
+#define TW_SET_FORMS(X, op, name)                                                                                   \
+  X(SetForm(FastOp::op, kPairAny), set_##name, (SetBinary<FastOp::op, kPairAny>(ins->quick)))                      \
+  X(SetForm(FastOp::op, kPairVars), set_##name##_vars, (SetBinary<FastOp::op, kPairVars>(ins->quick)))             \
+  X(SetForm(FastOp::op, kPairVarConstant), set_##name##_constant,                                                   \
+    (SetBinary<FastOp::op, kPairVarConstant>(ins->quick)))                                                          \
+  X(SetForm(FastOp::op, kPairSelfVar), set_##name##_self, (SetSelf<FastOp::op, kPairSelfVar>(ins->quick)))         \
+  X(SetForm(FastOp::op, kPairSelfConstant), set_##name##_self_constant,                                             \
+    (SetSelf<FastOp::op, kPairSelfConstant>(ins->quick)))
+
+// The forms of an assignment of one operand to a target of one kind, for
+// each kind of operand in the order of StepOperand.
+#define TW_SET_OPERAND_FORMS(X, target, name)                                                                       \
+  X(SetOperandForm(target, kStepVar), set_##name##_var, (SetOperand<target, kStepVar>(ins->quick)))                \
+  X(SetOperandForm(target, kStepConstant), set_##name##_constant, (SetOperand<target, kStepConstant>(ins->quick)))  \
+  X(SetOperandForm(target, kStepElement), set_##name##_element, (SetOperand<target, kStepElement>(ins->quick)))
 
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it
@@ -375,38 +665,41 @@ std::uint8_t RegisterFormOf(std::uint8_t kind, std::uint8_t op) {
 #define TW_REGISTER_FORMS(X) \
   X(kFormJump, jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))                                             \
   X(kFormNothing, nothing, true)                                                                                      \
-  X(kFormConditionOperand, condition_operand, ReadOperand(ins->quick.left, number) && Condition(*ins, number, next))  \
+  X(ConditionOperandForm(kStepVar), condition_var, ConditionOperand<kStepVar>(*ins, next))                           \
+  X(ConditionOperandForm(kStepConstant), condition_constant, ConditionOperand<kStepConstant>(*ins, next))              \
+  X(ConditionOperandForm(kStepElement), condition_element, ConditionOperand<kStepElement>(*ins, next))                 \
   X(kFormConditionSteps, condition_steps, QuickSteps(ins->quick, number) && Condition(*ins, number, next))            \
-  X(kFormSetOperand, set_operand, ReadOperand(ins->quick.left, number) && SetTarget(ins->quick, number))              \
+  TW_SET_OPERAND_FORMS(X, kStepVar, var)                                                                              \
+  TW_SET_OPERAND_FORMS(X, kStepElement, element)                                                                      \
   X(kFormSetSteps, set_steps, QuickSteps(ins->quick, number) && SetTarget(ins->quick, number))                        \
-  X(ConditionForm(FastOp::Add), condition_add, ConditionBinary<FastOp::Add>(*ins, next))                              \
-  X(ConditionForm(FastOp::Subtract), condition_subtract, ConditionBinary<FastOp::Subtract>(*ins, next))               \
-  X(ConditionForm(FastOp::Multiply), condition_multiply, ConditionBinary<FastOp::Multiply>(*ins, next))               \
-  X(ConditionForm(FastOp::Divide), condition_divide, ConditionBinary<FastOp::Divide>(*ins, next))                     \
-  X(ConditionForm(FastOp::Remainder), condition_remainder, ConditionBinary<FastOp::Remainder>(*ins, next))            \
-  X(ConditionForm(FastOp::AbsRemainder), condition_abs_remainder, ConditionBinary<FastOp::AbsRemainder>(*ins, next))  \
-  X(ConditionForm(FastOp::Less), condition_less, ConditionBinary<FastOp::Less>(*ins, next))                           \
-  X(ConditionForm(FastOp::Greater), condition_greater, ConditionBinary<FastOp::Greater>(*ins, next))                  \
-  X(ConditionForm(FastOp::LessEqual), condition_less_equal, ConditionBinary<FastOp::LessEqual>(*ins, next))           \
-  X(ConditionForm(FastOp::GreaterEqual), condition_greater_equal, ConditionBinary<FastOp::GreaterEqual>(*ins, next))  \
-  X(ConditionForm(FastOp::Equal), condition_equal, ConditionBinary<FastOp::Equal>(*ins, next))                        \
-  X(ConditionForm(FastOp::NotEqual), condition_not_equal, ConditionBinary<FastOp::NotEqual>(*ins, next))              \
-  X(ConditionForm(FastOp::And), condition_and, ConditionBinary<FastOp::And>(*ins, next))                              \
-  X(ConditionForm(FastOp::Or), condition_or, ConditionBinary<FastOp::Or>(*ins, next))                                 \
-  X(SetForm(FastOp::Add), set_add, SetBinary<FastOp::Add>(ins->quick))                                                \
-  X(SetForm(FastOp::Subtract), set_subtract, SetBinary<FastOp::Subtract>(ins->quick))                                 \
-  X(SetForm(FastOp::Multiply), set_multiply, SetBinary<FastOp::Multiply>(ins->quick))                                 \
-  X(SetForm(FastOp::Divide), set_divide, SetBinary<FastOp::Divide>(ins->quick))                                       \
-  X(SetForm(FastOp::Remainder), set_remainder, SetBinary<FastOp::Remainder>(ins->quick))                              \
-  X(SetForm(FastOp::AbsRemainder), set_abs_remainder, SetBinary<FastOp::AbsRemainder>(ins->quick))                    \
-  X(SetForm(FastOp::Less), set_less, SetBinary<FastOp::Less>(ins->quick))                                             \
-  X(SetForm(FastOp::Greater), set_greater, SetBinary<FastOp::Greater>(ins->quick))                                    \
-  X(SetForm(FastOp::LessEqual), set_less_equal, SetBinary<FastOp::LessEqual>(ins->quick))                             \
-  X(SetForm(FastOp::GreaterEqual), set_greater_equal, SetBinary<FastOp::GreaterEqual>(ins->quick))                    \
-  X(SetForm(FastOp::Equal), set_equal, SetBinary<FastOp::Equal>(ins->quick))                                          \
-  X(SetForm(FastOp::NotEqual), set_not_equal, SetBinary<FastOp::NotEqual>(ins->quick))                                \
-  X(SetForm(FastOp::And), set_and, SetBinary<FastOp::And>(ins->quick))                                                \
-  X(SetForm(FastOp::Or), set_or, SetBinary<FastOp::Or>(ins->quick))
+  TW_CONDITION_FORMS(X, Add, add) \
+  TW_CONDITION_FORMS(X, Subtract, subtract) \
+  TW_CONDITION_FORMS(X, Multiply, multiply) \
+  TW_CONDITION_FORMS(X, Divide, divide) \
+  TW_CONDITION_FORMS(X, Remainder, remainder) \
+  TW_CONDITION_FORMS(X, AbsRemainder, abs_remainder) \
+  TW_CONDITION_FORMS(X, Less, less) \
+  TW_CONDITION_FORMS(X, Greater, greater) \
+  TW_CONDITION_FORMS(X, LessEqual, less_equal) \
+  TW_CONDITION_FORMS(X, GreaterEqual, greater_equal) \
+  TW_CONDITION_FORMS(X, Equal, equal) \
+  TW_CONDITION_FORMS(X, NotEqual, not_equal) \
+  TW_CONDITION_FORMS(X, And, and) \
+  TW_CONDITION_FORMS(X, Or, or) \
+  TW_SET_FORMS(X, Add, add) \
+  TW_SET_FORMS(X, Subtract, subtract) \
+  TW_SET_FORMS(X, Multiply, multiply) \
+  TW_SET_FORMS(X, Divide, divide) \
+  TW_SET_FORMS(X, Remainder, remainder) \
+  TW_SET_FORMS(X, AbsRemainder, abs_remainder) \
+  TW_SET_FORMS(X, Less, less) \
+  TW_SET_FORMS(X, Greater, greater) \
+  TW_SET_FORMS(X, LessEqual, less_equal) \
+  TW_SET_FORMS(X, GreaterEqual, greater_equal) \
+  TW_SET_FORMS(X, Equal, equal) \
+  TW_SET_FORMS(X, NotEqual, not_equal) \
+  TW_SET_FORMS(X, And, and) \
+  TW_SET_FORMS(X, Or, or)
 
 constexpr bool FormsInCodeOrder() {
 #define TW_FORM_CODE(code, name, run) code,
@@ -468,6 +761,15 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     }
     return;
   }
+  if (q.kind == kQuickGosub) {
+    const ArgumentCache& arg = *static_cast<ArgumentCache*>(q.first);
+    q.bound = arg.stack_bound;
+    if (arg.fast.shape != FastShape::Operand) return;
+    const Resolved operand = ResolveOperand(arg.fast.left, table, q.left);
+    q.retry = operand == Resolved::Missing;
+    if (operand == Resolved::Yes) q.form = kFormGosub;
+    return;
+  }
   if (q.kind != kQuickAssign) return;
   const ArgumentCache& to = *static_cast<ArgumentCache*>(q.first);
   const ArgumentCache& from = *static_cast<ArgumentCache*>(q.second);
@@ -501,6 +803,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.first = q.second = nullptr;
   q.retry = false;
   q.bound = 0;
+  q.form = kFormNone;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -539,7 +842,8 @@ void Interpreter::Decode(Instruction& ins) {
   q.epoch = ArgumentCacheEpoch();
   // The loop of register forms runs it while nothing is reserved on the
   // stack and the caches and globals stand as they are now.
-  q.form = RegisterFormOf(q.kind, q.op);
+  if (q.form == kFormGosub) tightGosubs_ = true;
+  else q.form = RegisterFormOf(q);
   q.generation = 0;
   if (q.form != kFormNone && q.bound < kEvalStackSize) {
     q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
@@ -568,6 +872,11 @@ namespace {
     } else if (reserved + q.bound < kEvalStackSize) {
       return RunRegisterForm(ins, frame.index);
     }
+  } else if (q.form == kFormGosub) {
+    // Its operand was found in the globals as they stood: the loop of
+    // register forms runs it again once it is decoded afresh.
+    const NameTable& table = globals_.Globals();
+    if (&table != q.table || table.Stamp() != q.stamp) [[unlikely]] Decode(ins);
   }
   if (q.retry) q.epoch = q.generation = 0;  // decode again after this run
   switch (q.kind) {
@@ -636,6 +945,10 @@ namespace {
 }
 #pragma GCC diagnostic pop
 
+bool Interpreter::Waits(const Frame& frame) {
+  return frame.firstWait != WaitCode::None || frame.secondWait != WaitCode::None || frame.waiting;
+}
+
 bool Interpreter::Runaway() const {
   // Frames of empty sections run no instruction, so the instruction budget
   // cannot stop a program whose handlers keep starting each other; bound the
@@ -660,23 +973,30 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
 // Every form's computation ends in a jump of its own to the next statement's
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
-template <bool kEvents>
-bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max) {
+template <bool kEvents, bool kFrames>
+bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max) {
+  static_assert(!(kEvents && kFrames), "a gosub's frame is pushed in the loop only where no event is checked");
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  std::int32_t index = frame.index;
+  // Without kFrames, `frame`, `code` and `count` never change: the loop
+  // keeps them as it keeps its arguments.
+  Frame* frame = &start;
+  // The statement's index; a form moves it to the index before the one to
+  // run next only when it ran.
+  std::int32_t next = frame->index + 1;
   std::uint64_t executed = executed_;
-  std::int32_t next = index + 1;
   Instruction* ins = nullptr;
   double number;
-  // By form code: none leaves the loop, then the list's forms in order.
+  // By form code: none leaves the loop, then the list's forms in order, then
+  // the gosub.
 #define TW_FORM_TARGET(code, name, run) &&name,
-  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET)};
+  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET) && gosub};
 #undef TW_FORM_TARGET
 
 // The statement at `next` when the loop may run it: its form's computation.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
-    if (next >= count || executed >= max) goto leave;                        \
+    if (next >= count) goto end;                                             \
+    if (executed >= max) goto leave;                                         \
     ins = &code[next];                                                       \
     if (ins->quick.generation != generation) goto leave;                     \
     goto* kForms[ins->quick.form];                                           \
@@ -685,17 +1005,16 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
 // counts, the events are checked, and the next one runs.
 #define TW_DONE()                                                            \
   do {                                                                       \
-    index = next;                                                            \
     current_ = ins;                                                          \
     ++executed;                                                              \
     if constexpr (kEvents) {                                                 \
-      frame.index = index;                                                   \
+      frame->index = next;                                                   \
       work_.NextInstructions(executed - executed_);                          \
       executed_ = executed;                                                  \
       /* A handler's frame may have been pushed: `frame` is not used again. */ \
       if (CheckEvents()) return true;                                        \
     }                                                                        \
-    next = index + 1;                                                        \
+    ++next;                                                                  \
     TW_DISPATCH();                                                           \
   } while (false)
 #define TW_FORM(code, name, run) \
@@ -706,13 +1025,54 @@ bool Interpreter::RunTight(Frame& frame, Instruction* code, std::int32_t count, 
   TW_DISPATCH();
   TW_REGISTER_FORMS(TW_FORM)
 #undef TW_FORM
+
+  // A gosub: its frame is pushed as RunTop pushes it, and its section
+  // starts in this loop, where RunTop would start it after the push. Where
+  // the push would grow the frames, report or stop the turn, RunTop runs it.
+gosub:
+  if constexpr (kFrames) {
+    if (!ReadOperand(ins->quick.left, number)) goto leave;
+    const std::int32_t section = RoundToInt32(number);
+    // The last test is Runaway() as it would stand after the push.
+    if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
+        depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
+      goto leave;
+    }
+    current_ = ins;
+    ++executed;
+    frame->index = next;
+    PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
+    frame = &frames_[depth_ - 1];
+    std::vector<Instruction>& called = program_.sections[static_cast<std::size_t>(section)].instructions;
+    code = called.data();
+    count = static_cast<std::int32_t>(called.size());
+    next = 0;
+    TW_DISPATCH();
+  }
+  goto leave;
+
+  // The end of the section. A gosub's frame under a caller that waits for
+  // nothing is popped as RunTop pops it, and the caller goes on in this
+  // loop; any other frame is left to RunTop.
+end:
+  if constexpr (kFrames) {
+    if (frame->type != SectionKind::Gosub || depth_ < 2 || Runaway() || Waits(frames_[depth_ - 2])) goto leave;
+    frame->index = -1;
+    --depth_;
+    frame = &frames_[depth_ - 1];
+    std::vector<Instruction>& resumed = program_.sections[static_cast<std::size_t>(frame->section)].instructions;
+    code = resumed.data();
+    count = static_cast<std::int32_t>(resumed.size());
+    next = frame->index + 1;
+    TW_DISPATCH();
+  }
 #undef TW_DONE
 #undef TW_DISPATCH
 
 leave:
   // The statement at `next` did not run (a jump's `next` was only moved
   // after its computation succeeded).
-  frame.index = index;
+  frame->index = next - 1;
   work_.NextInstructions(executed - executed_);
   executed_ = executed;
   return false;
@@ -737,11 +1097,7 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   enter();
   // Blocked() on the new top frame, without the call for a frame that waits
   // for nothing (a gosub's, a finished one's caller).
-  auto stopsHere = [&] {
-    const Frame& top = Top();
-    return Runaway() || ((top.firstWait != WaitCode::None || top.secondWait != WaitCode::None || top.waiting) &&
-                         Blocked(Top()));
-  };
+  auto stopsHere = [&] { return Runaway() || (Waits(Top()) && Blocked(Top())); };
   // Whether the statement before ran on the quick path: it then spent no
   // work and changed no setting unless the meter shows it.
   bool quick = false;
@@ -749,14 +1105,23 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
   for (;;) {
     // After a quick statement that spent nothing, the statements of the
     // register forms that follow run in a loop of their own: they change
-    // nothing but numbers in variables (no cache, global, setting,
-    // registration or frame), so what the loop below checks once for every
-    // statement is checked here once for all of them. Each still counts as
-    // one instruction and checks the events, exactly as below.
-    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0 &&
-        (check != EventCheck::Never && sorted_.size() != 0 ? RunTight<true>(*frame, code, count, max)
-                                                            : RunTight<false>(*frame, code, count, max))) {
-      return RunStop::Preempted;
+    // nothing but numbers in variables (no cache, global, setting or
+    // registration, and a frame only by a gosub where no event is checked),
+    // so what the loop below checks once for every statement is checked
+    // here once for all of them. Each still counts as one instruction and
+    // checks the events, exactly as below.
+    if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
+      if (check != EventCheck::Never && sorted_.size() != 0) {
+        if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
+      } else if (check == EventCheck::BeforeEndRun && tightGosubs_) {
+        const std::int32_t section = frame->section;
+        RunTight<false, true>(*frame, code, count, max);
+        // Gosubs and their ends in the loop may have left another frame on
+        // top, also one of another section in the same place.
+        if (depth_ - 1 != fi || frames_[fi].section != section) enter();
+      } else {
+        RunTight<false, false>(*frame, code, count, max);
+      }
     }
     // frames_ grows only while an instruction runs on the general path or
     // a frame is pushed: `frame` is taken afresh then.

@@ -145,7 +145,7 @@ class Value {
     kind_ = o.kind_;
     if (kind_ == ValueKind::String) body_ = o.body_; else number_ = o.number_;
   }
-  void SetNumber(double v) noexcept {
+  [[gnu::always_inline]] void SetNumber(double v) noexcept {
     Release();
     kind_ = ValueKind::Number;
     number_ = v;
@@ -173,7 +173,7 @@ class Value {
   void SetLiteral(bool on) noexcept { literal_ = on ? 1 : 0; }
 
  private:
-  void Release() noexcept {
+  [[gnu::always_inline]] void Release() noexcept {
     if (kind_ == ValueKind::String && --body_->refs == 0) FreeBody(body_);
   }
   static void FreeBody(StringBody* body) noexcept;

@@ -60,7 +60,8 @@ class Variable {
   const Value& Scalar() const { return scalar_; }
   // Assignment `=`: copies only the kind and the number or shared string.
   void AssignScalar(const Value& v) noexcept { scalar_.AssignPayload(v); }
-  void SetNumber(double v) noexcept { scalar_.SetNumber(v); }
+  // Inlined even into the interpreter's large run loop, where it is a store.
+  [[gnu::always_inline]] void SetNumber(double v) noexcept { scalar_.SetNumber(v); }
   bool IsLiteral() const { return scalar_.IsLiteral(); }
   void SetLiteral(bool on) { scalar_.SetLiteral(on); }
 

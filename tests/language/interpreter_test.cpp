@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -810,6 +811,170 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
   EXPECT_THAT(Lines(), ElementsAre("101", "1", "300", "38875"));
   EXPECT_TRUE(interp->Errors().empty());
   EXPECT_EQ(interp->InstructionsExecuted(), 1759u);
+}
+
+// Gosubs in the loop of register forms push and pop frames as the general
+// path does: nested until the frames must grow or overflow, stopped by the
+// budget inside a subroutine, left when a subroutine ends the turn, and
+// leaving a frame of another section where the loop started in one.
+// Each case runs turn by turn until `finished` or a kill, and shows the
+// general path's lines, errors (with the line) and instruction count.
+TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) {
+  struct Case {
+    const char* what;
+    const char* source;
+    std::vector<std::string> lines;
+    std::vector<std::uint32_t> codes;
+    std::uint32_t errorLine;
+    std::uint64_t instructions;
+  };
+  const Case cases[] = {
+      {"deeper each round, then overflowing",
+       "init {\n while (r < 3)\n d = 0\n gosub(down)\n r = r + 1\n endwhile\n print(d)\n print(r)\n"
+       " finished = 1\n}\ndown {\n d = d + 1\n if (d < 1500 + r * 300)\n gosub(down)\n endif\n}\n",
+       {}, {45010u}, 14, 19207},
+      {"budget spent inside a subroutine",
+       "init {\n while (1)\n gosub(add)\n y = y + 1\n endwhile\n}\nadd {\n x = x + 1\n if (x > 99999)\n"
+       " x = 0\n endif\n}\n",
+       {}, {45140u}, 9, 100001},
+      {"a subroutine ends the turn",
+       "init {\n while (r < 3)\n gosub(step)\n r = r + 1\n print(r)\n endwhile\n finished = 1\n}\n"
+       "step {\n x = x + 1\n gosub(inner)\n x = x + 10\n}\ninner {\n endturn()\n x = x * 2\n}\n",
+       {"1", "2", "3"}, {}, 0, 33},
+      {"another section in the place of the one the loop started in",
+       "init {\n while (r < 6)\n gosub(a)\n gosub(b)\n r = r + 1\n endwhile\n print(x)\n print(y)\n"
+       " finished = 1\n}\na {\n print(\"a\")\n x = x + 1\n}\nb {\n y = y + 1\n print(\"b\")\n}\n",
+       {"a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "a", "b", "6", "6"}, {}, 0, 59},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    interp.reset();
+    globals = GlobalStore();
+    host.kills = 0;
+    LoadSource(c.source);
+    std::uint64_t instructions = 0;
+    for (int turn = 0; turn < 10 && host.kills == 0 && Global("finished").AsNumber() == 0; ++turn) {
+      interp->RunTurn();
+      instructions += interp->InstructionsExecuted();
+      ++host.turn;
+    }
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    if (!c.codes.empty()) {
+      EXPECT_EQ(interp->Errors()[0].Line(), c.errorLine);
+    }
+    EXPECT_EQ(instructions, c.instructions);
+  }
+}
+
+// A form of one or several operators in the loop of register forms gives
+// the number the general path gives (the dead section runs every statement
+// on it), bit for bit, and a condition on it the same truth: each kind of
+// operand, remainders with their sign and their limits, comparisons and
+// logic; and where the general path reports, the same report.
+TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
+  struct Case {
+    const char* expression;
+    std::vector<std::uint32_t> codes;  // of one statement on it
+  };
+  const Case cases[] = {
+      {"b % a", {}},
+      {"b % 4", {}},
+      {"z * b", {}},
+      {"least % b", {}},
+      {"c - 1", {}},
+      {"a >= 7", {}},
+      {"a < b", {}},
+      {"b <= -3", {}},
+      {"c > 2.5", {}},
+      {"a == 7", {}},
+      {"c != c", {}},
+      {"a and z", {}},
+      {"z or c", {}},
+      {"a / z", {45050u}},
+      {"a * s", {45120u}},
+      {"(a * 7 + b * 3) % 10", {}},
+      {"b * 0 + z * b", {}},
+      {"b * 0 - z", {}},
+      {"s * 2 + a", {45120u}},
+      {"(b * 7 + a) % 4", {}},
+      {"(z * b) % a + 0 * a", {}},
+      {"(z * b) % a", {}},
+      {"2 * b % 4 * 3", {}},
+      {"a * (z * b) % 5 * 2", {}},
+      {"(c * 3 + a) % 4", {}},
+      {"(big + a) % 1000", {}},
+      {"(least + 0) % 7", {}},
+      {"a % (least + 0) - 1", {}},
+      {"(least - 1) % (b - 1)", {}},
+      {"e[i] * 3 + a % e[i] - -e[i]", {}},
+      {"(a > b) + (c <= 2.5) * 2 - (a == 7 and b != 0) + (z or c >= 3) * 4 - (a < b)", {}},
+      {"(a + b) / (z * 2)", {45050u}},
+      {"(a + b) % (z + z)", {45050u}},
+      {"(a + s) * 2 + 1", {45120u}},
+      {"e[i + 1] * 2 + 1", {45150u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    interp.reset();
+    globals = GlobalStore();
+    LoadSource(std::string("init {\n a = 7\n b = -3\n c = 2.5\n big = 3000000000\n least = -2147483648\n z = 0\n"
+                           " s = \"t\"\n e[1] = 4\n i = 1\n while (r < 5)\n x = ") +
+               c.expression + "\n if (" + c.expression + ")\n n = n + 1\n endif\n r = r + 1\n endwhile\n}\n" +
+               "dead {\n y = " + c.expression + "\n if (" + c.expression + ")\n m = 1\n endif\n}\n");
+    // The general path's report (each of these kills the robot at once).
+    interp->RunTurn();
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    interp->RunDead();
+    std::vector<std::uint32_t> both = c.codes;
+    both.insert(both.end(), c.codes.begin(), c.codes.end());
+    EXPECT_EQ(ErrorCodes(), both);
+    EXPECT_EQ(Number("n"), 5 * Number("m"));
+    const double x = Number("x");
+    const double y = Number("y");
+    EXPECT_TRUE(x == y && std::signbit(x) == std::signbit(y)) << x << " " << y;
+  }
+}
+
+// An assignment whose target is its left operand (`x = x + 1`) in the loop
+// of register forms leaves the target as the general path (the dead
+// section) leaves it, round after round: numbers bit for bit, a string
+// operand, and a report.
+TEST_F(SourceTest, SelfAssignmentsLeaveWhatTheGeneralPathLeaves) {
+  struct Case {
+    const char* start;
+    const char* statement;
+    std::vector<std::uint32_t> codes;  // of the loop's run and the dead section's
+  };
+  const Case cases[] = {
+      {"7", "x = x + 1", {}},
+      {"-7", "x = x * k", {}},
+      {"-7", "x = x % 7", {}},
+      {"100", "x = x % k", {}},
+      {"7", "x = x - x", {}},
+      {"7", "x = x and z", {}},
+      {"\"s\"", "x = x + 1", {}},
+      {"7", "x = x / z", {45050u, 45050u}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    interp.reset();
+    globals = GlobalStore();
+    const std::string loop = std::string(" x = ") + c.start + "\n r = 0\n while (r < 5)\n " + c.statement +
+                             "\n r = r + 1\n endwhile\n";
+    LoadSource("init {\n k = -3\n z = 0\n" + loop + " first = x\n}\ndead {\n" + loop + "}\n");
+    interp->RunTurn();
+    interp->RunDead();
+    EXPECT_EQ(ErrorCodes(), c.codes);
+    const Value& first = Global("first");
+    const Value& x = Global("x");
+    if (c.codes.empty()) {
+      ASSERT_EQ(first.IsNumber(), x.IsNumber());
+      EXPECT_EQ(first.Text(), x.Text());
+      EXPECT_TRUE(first.AsNumber() == x.AsNumber() && std::signbit(first.AsNumber()) == std::signbit(x.AsNumber()))
+          << first.AsNumber() << " " << x.AsNumber();
+    }
+  }
 }
 
 TEST_F(InterpreterTest, LoadedRobotRunsItsHandlersAndDeadSection) {
