@@ -551,14 +551,16 @@ template <FastOp Op, OperandPair Pair>
   return true;
 }
 
-// A condition found false jumps.
-[[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, std::int32_t& next) {
+// A condition found false jumps. `next` is the statement's index, or what
+// stands for it in the interpreter's loop of register forms.
+template <typename Next>
+[[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, Next& next) {
   if (!(std::fabs(number) > Eps) && ins.jump >= 0) next = ins.jump - 1;
   return true;
 }
 
-template <FastOp Op, OperandPair Pair>
-[[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, std::int32_t& next) {
+template <FastOp Op, OperandPair Pair, typename Next>
+[[gnu::always_inline]] inline bool ConditionBinary(const Instruction& ins, Next& next) {
   if constexpr (IsComparison(Op)) {
     double a, b;
     if (!ReadPair<Pair>(ins.quick, a, b)) return false;
@@ -577,8 +579,8 @@ template <FastOp Op, OperandPair Pair>
 }
 
 // A condition on one operand of a known kind.
-template <StepOperand Kind>
-[[gnu::always_inline]] inline bool ConditionOperand(const Instruction& ins, std::int32_t& next) {
+template <StepOperand Kind, typename Next>
+[[gnu::always_inline]] inline bool ConditionOperand(const Instruction& ins, Next& next) {
   double number;
   return ReadKind<Kind>(ins.quick.left, number) && Condition(ins, number, next);
 }
@@ -970,6 +972,22 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
   return tightGeneration_;
 }
 
+namespace {
+
+// What stands for a statement's index in the loop of register forms, which
+// walks the statements by pointer: a form that moves the index to the one
+// before the statement to run next moves the pointer there.
+struct TightNext {
+  Instruction*& at;
+  Instruction*& code;
+  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
+    at = code + before;
+    return before;
+  }
+};
+
+}  // namespace
+
 // Every form's computation ends in a jump of its own to the next statement's
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
@@ -977,14 +995,22 @@ template <bool kEvents, bool kFrames>
 bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max) {
   static_assert(!(kEvents && kFrames), "a gosub's frame is pushed in the loop only where no event is checked");
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  // Without kFrames, `frame`, `code` and `count` never change: the loop
-  // keeps them as it keeps its arguments.
+  // Without kFrames, `frame`, `code` and `end` never change: the loop keeps
+  // them as it keeps its arguments.
   Frame* frame = &start;
-  // The statement's index; a form moves it to the index before the one to
-  // run next only when it ran.
-  std::int32_t next = frame->index + 1;
-  std::uint64_t executed = executed_;
-  Instruction* ins = nullptr;
+  // The statement to run; a form moves it to the one before the statement
+  // to run next only when it ran.
+  Instruction* ins = code + (frame->index + 1);
+  Instruction* end = code + count;
+  TightNext next{ins, code};
+  // The instructions the budget still allows: the loop stops at none left.
+  std::uint64_t left = executed_ < max ? max - executed_ : 0;
+  const std::uint64_t limit = executed_ + left;
+  // Counts the instructions run so far, `executed` in all.
+  auto counted = [this](std::uint64_t executed) {
+    work_.NextInstructions(executed - executed_);
+    executed_ = executed;
+  };
   double number;
   // By form code: none leaves the loop, then the list's forms in order, then
   // the gosub.
@@ -992,29 +1018,31 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET) && gosub};
 #undef TW_FORM_TARGET
 
-// The statement at `next` when the loop may run it: its form's computation.
+// The statement at `ins` when the loop may run it: its form's computation.
+// It is the current statement from here on: where it does not run, the
+// loop leaves, and the caller takes the statement at `ins` as its current
+// one again.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
-    if (next >= count) goto end;                                             \
-    if (executed >= max) goto leave;                                         \
-    ins = &code[next];                                                       \
+    if (ins >= end) goto end;                                                \
     if (ins->quick.generation != generation) goto leave;                     \
+    current_ = ins;                                                          \
     goto* kForms[ins->quick.form];                                           \
   } while (false)
-// The statement ran (`next` is the index before the one to run next): it
-// counts, the events are checked, and the next one runs.
+// The statement ran (`ins` is the one before the statement to run next): it
+// counts, the events are checked, and the next one runs while the budget
+// allows it.
 #define TW_DONE()                                                            \
   do {                                                                       \
-    current_ = ins;                                                          \
-    ++executed;                                                              \
+    --left;                                                                  \
     if constexpr (kEvents) {                                                 \
-      frame->index = next;                                                   \
-      work_.NextInstructions(executed - executed_);                          \
-      executed_ = executed;                                                  \
+      frame->index = static_cast<std::int32_t>(ins - code);                  \
+      counted(limit - left);                                                     \
       /* A handler's frame may have been pushed: `frame` is not used again. */ \
       if (CheckEvents()) return true;                                        \
     }                                                                        \
-    ++next;                                                                  \
+    ++ins;                                                                   \
+    if (left == 0) goto spent;                                               \
     TW_DISPATCH();                                                           \
   } while (false)
 #define TW_FORM(code, name, run) \
@@ -1022,6 +1050,7 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   if (!(run)) goto leave;        \
   TW_DONE();
 
+  if (left == 0) goto spent;
   TW_DISPATCH();
   TW_REGISTER_FORMS(TW_FORM)
 #undef TW_FORM
@@ -1038,19 +1067,23 @@ gosub:
         depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
       goto leave;
     }
-    current_ = ins;
-    ++executed;
-    frame->index = next;
+    --left;
+    frame->index = static_cast<std::int32_t>(ins - code);
     PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
     frame = &frames_[depth_ - 1];
     std::vector<Instruction>& called = program_.sections[static_cast<std::size_t>(section)].instructions;
     code = called.data();
-    count = static_cast<std::int32_t>(called.size());
-    next = 0;
+    ins = code;
+    end = code + called.size();
+    if (left == 0) goto spent;
     TW_DISPATCH();
   }
   goto leave;
 
+  // The budget is spent: the loop stops before the next statement, except
+  // that a section's end is still handled as it would be with budget left.
+spent:
+  if (ins < end) goto leave;
   // The end of the section. A gosub's frame under a caller that waits for
   // nothing is popped as RunTop pops it, and the caller goes on in this
   // loop; any other frame is left to RunTop.
@@ -1062,19 +1095,19 @@ end:
     frame = &frames_[depth_ - 1];
     std::vector<Instruction>& resumed = program_.sections[static_cast<std::size_t>(frame->section)].instructions;
     code = resumed.data();
-    count = static_cast<std::int32_t>(resumed.size());
-    next = frame->index + 1;
+    ins = code + (frame->index + 1);
+    end = code + resumed.size();
+    if (left == 0) goto spent;
     TW_DISPATCH();
   }
 #undef TW_DONE
 #undef TW_DISPATCH
 
 leave:
-  // The statement at `next` did not run (a jump's `next` was only moved
+  // The statement at `ins` did not run (a jump's `ins` was only moved
   // after its computation succeeded).
-  frame->index = next - 1;
-  work_.NextInstructions(executed - executed_);
-  executed_ = executed;
+  frame->index = static_cast<std::int32_t>(ins - code) - 1;
+  counted(limit - left);
   return false;
 }
 

@@ -815,7 +815,7 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
 
 // Gosubs in the loop of register forms push and pop frames as the general
 // path does: nested until the frames must grow or overflow, stopped by the
-// budget inside a subroutine, left when a subroutine ends the turn, and
+// budget inside a subroutine or on its last statement, left when a subroutine ends the turn, and
 // leaving a frame of another section where the loop started in one.
 // Each case runs turn by turn until `finished` or a kill, and shows the
 // general path's lines, errors (with the line) and instruction count.
@@ -837,6 +837,8 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
        "init {\n while (1)\n gosub(add)\n y = y + 1\n endwhile\n}\nadd {\n x = x + 1\n if (x > 99999)\n"
        " x = 0\n endif\n}\n",
        {}, {45140u}, 9, 100001},
+      {"budget spent on a subroutine's last statement, the caller's next one exceeding it",
+       "init {\n while (1)\n gosub(add)\n endwhile\n}\nadd {\n x = x + 1\n}\n", {}, {45140u}, 4, 100001},
       {"a subroutine ends the turn",
        "init {\n while (r < 3)\n gosub(step)\n r = r + 1\n print(r)\n endwhile\n finished = 1\n}\n"
        "step {\n x = x + 1\n gosub(inner)\n x = x + 10\n}\ninner {\n endturn()\n x = x * 2\n}\n",
