@@ -433,7 +433,9 @@ template <FastOp Op, StepOperand Kind>
         if (top != stack + 1) return false;
         out = stack[0];
         return true;
-      default: return false;
+      // The codes no step has: every seven-bit code is a case, so that the
+      // jump needs no test of its range.
+      case kStepVarBinary + kBinaryOperators ... kStepCodes - 1: return false;
     }
     if (!ok) return false;
   }
