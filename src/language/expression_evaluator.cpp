@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -344,24 +345,28 @@ void BuildSumForm(const CompiledExpression& code, SumForm& form) {
   form.operands = std::move(operands);
 }
 
-// A system variable's scalar, as an operand reads it.
-void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
+// The fixed number of `_true`, `_on` (1), `_false` and `_off` (0); the
+// other system variables are read from the robot.
+std::optional<double> FixedSystemNumber(std::uint8_t id) {
   switch (static_cast<SysVarId>(id)) {
     case SysVarId::True:
-    case SysVarId::On:
-      out.SetNumber(1);
-      return;
+    case SysVarId::On: return 1.0;
     case SysVarId::False:
-    case SysVarId::Off:
-      out.SetNumber(0);
-      return;
-    default: {
-      SysVarRead r = ctx.ReadSystemVariable(id);
-      if (r.variable != nullptr) out.AssignPayload(r.variable->Scalar());
-      else if (r.object.object != nullptr) out.AssignPayload(r.object.Scalar());
-      else out.AssignPayload(r.value);
-    }
+    case SysVarId::Off: return 0.0;
+    default: return std::nullopt;
   }
+}
+
+// A system variable's scalar, as an operand reads it.
+void ReadSystemScalar(std::uint8_t id, EvalContext& ctx, Value& out) {
+  if (const std::optional<double> fixed = FixedSystemNumber(id)) {
+    out.SetNumber(*fixed);
+    return;
+  }
+  SysVarRead r = ctx.ReadSystemVariable(id);
+  if (r.variable != nullptr) out.AssignPayload(r.variable->Scalar());
+  else if (r.object.object != nullptr) out.AssignPayload(r.object.Scalar());
+  else out.AssignPayload(r.value);
 }
 
 // The sum form's variables were found in another table, or before an entry
@@ -743,31 +748,23 @@ class Evaluation {
         t.SetVar(globals.TryGet(static_cast<NameId>(id)));
         break;
       }
-      default:  // System
-        switch (static_cast<SysVarId>(s.byte)) {
-          case SysVarId::True:
-          case SysVarId::On:
-            t.kind = Target::Plain;
-            t.plain.SetNumber(1);
-            break;
-          case SysVarId::False:
-          case SysVarId::Off:
-            t.kind = Target::Plain;
-            t.plain.SetNumber(0);
-            break;
-          default: {
-            SysVarRead r = ctx_.ReadSystemVariable(s.byte);
-            if (r.variable != nullptr) {
-              t.SetVar(r.variable);
-            } else if (r.object.object != nullptr) {
-              t.kind = Target::Node;
-              t.node = r.object;
-            } else {
-              t.kind = Target::Plain;
-              t.plain = std::move(r.value);
-            }
-          }
+      default: {  // System
+        if (const std::optional<double> fixed = FixedSystemNumber(s.byte)) {
+          t.kind = Target::Plain;
+          t.plain.SetNumber(*fixed);
+          break;
         }
+        SysVarRead r = ctx_.ReadSystemVariable(s.byte);
+        if (r.variable != nullptr) {
+          t.SetVar(r.variable);
+        } else if (r.object.object != nullptr) {
+          t.kind = Target::Node;
+          t.node = r.object;
+        } else {
+          t.kind = Target::Plain;
+          t.plain = std::move(r.value);
+        }
+      }
     }
   }
 
