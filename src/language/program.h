@@ -131,11 +131,10 @@ struct QuickSlot {
 
 // A run of statements that do nothing but move on (an else, an endif, a
 // jump) after a statement: how many there are, and the statement after it
-// and its last one, each as its distance in bytes from the statement (the
-// loop of register forms walks the statements by pointer).
+// as its distance in bytes from the statement (the loop of register forms
+// walks the statements by pointer).
 struct SkipRun {
   std::int32_t to = 0;
-  std::int32_t last = 0;
   std::uint8_t count = 0;
 };
 

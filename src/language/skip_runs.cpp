@@ -33,20 +33,20 @@ SkipRun RunFrom(const std::vector<Instruction>& code, std::int32_t from, std::in
   constexpr int kMaxRun = 32;
   const auto count = static_cast<std::int32_t>(code.size());
   std::int32_t to = at;
-  std::int32_t last = from;
   int length = 0;
   while (to >= 0 && to < count && length < kMaxRun) {
     const Instruction& ins = code[static_cast<std::size_t>(to)];
     const Move move = MoveOf(ins);
     if (move == Move::Other) break;
-    last = to;
     to = move == Move::Jump ? ins.jump : to + 1;
     ++length;
   }
+  // A run that reaches the section's end is left to the dispatch, which
+  // ends the section: a passed run always goes on to a statement of it.
+  if (to < 0 || to >= count) return SkipRun{};
   constexpr auto kSize = static_cast<std::int64_t>(sizeof(Instruction));
   if (static_cast<std::int64_t>(count) * kSize > INT32_MAX) return SkipRun{};
-  auto distance = [&](std::int32_t index) { return static_cast<std::int32_t>((index - from) * kSize); };
-  return SkipRun{distance(to), distance(last), static_cast<std::uint8_t>(length)};
+  return SkipRun{static_cast<std::int32_t>((to - from) * kSize), static_cast<std::uint8_t>(length)};
 }
 
 }  // namespace

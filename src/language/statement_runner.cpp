@@ -521,9 +521,8 @@ constexpr int SetForm(FastOp op, OperandPair pair) {
 // The forms that pass the runs after them in the loop of register forms
 // themselves: the conditions that compare and the assignments that add or
 // subtract, of an operand or of several operators (those that end a loop's
-// or a branch's body). The others leave their runs to the dispatch, which
-// keeps the loop's code small enough for its variables to stay in
-// registers.
+// or a branch's body). The others leave their runs to the dispatch: each
+// form that passes runs is a second copy of its computation in the loop.
 constexpr bool PassesRuns(int form) {
   auto in = [form](int first, int count) { return form >= first && form < first + count; };
   return in(kFormJump, 2) || in(kFormConditionOperand, kStepStack + 1) || in(kFormSetOperand, 2 * kStepStack + 1) ||
@@ -1092,16 +1091,17 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   name:                          \
   if (!(run)) goto leave;        \
   TW_DONE();
-// The form with the runs that follow it: `fall` after it went on to the
-// next statement, `taken` after it jumped. Where the budget allows the
-// statement, all of the run and one more, the run is passed here, each of
-// its statements counted, and its last one is the current statement until
-// the loop goes on after it; otherwise the statements of the run are
-// dispatched one by one as any other. Where the events are checked, every
-// statement is dispatched.
+// A form whose statement is followed by a run (`fall`): where the budget
+// allows the statement, all of the run and one more, the run is passed
+// here, each of its statements counted, and the statement after it is
+// dispatched without the test of the section's end (a passed run never
+// reaches it). Where the loop leaves there, the caller makes that statement
+// the current one before anything reads it. Otherwise, and after a jump,
+// the statements that follow are dispatched one by one. Where the events
+// are checked or gosubs push frames, every statement is dispatched alone.
 #define TW_FORM_SKIP(form, name, run)                                        \
   name##_skip:                                                               \
-  if constexpr (kEvents || !PassesRuns(form)) {                              \
+  if constexpr (kEvents || kFrames || !PassesRuns(form)) {                   \
     goto name;                                                               \
   } else {                                                                   \
     bool jumped = false;                                                     \
@@ -1112,9 +1112,10 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
       ins = code + ins->jump;                                                \
     } else if (left > ins->fall.count) [[likely]] {                          \
       left -= ins->fall.count;                                               \
-      current_ = Offset(ins, ins->fall.last);                                \
       ins = Offset(ins, ins->fall.to);                                       \
-      TW_DISPATCH();                                                         \
+      if (ins->quick.generation != generation) goto leave;                   \
+      current_ = ins;                                                        \
+      goto* kForms[ins->quick.entry];                                        \
     } else {                                                                 \
       ++ins;                                                                 \
     }                                                                        \
