@@ -98,7 +98,7 @@ struct QuickSlot {
   std::uint8_t kind = 0;
   std::uint8_t form = 0;  // how the interpreter's loop of register forms runs it
   // Where that loop goes for it: its form, or its form with the statements
-  // that follow it and do nothing but move on (Instruction::fall, taken).
+  // that follow it and do nothing but move on (Instruction::fall).
   std::uint8_t entry = 0;
   std::uint8_t op = 0;
   bool plus_zero = false;

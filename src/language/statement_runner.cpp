@@ -1010,8 +1010,8 @@ struct TightNext {
 };
 
 // What stands for the index in the loop's forms that pass a run after
-// them: it notes that the form jumped, and the loop then goes to the run at
-// the jump's target.
+// them: it notes that the form jumped, and the loop then dispatches the
+// jump's target.
 struct TightJumped {
   bool& jumped;
   [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
@@ -1128,7 +1128,6 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   TW_REGISTER_FORMS(TW_FORM)
   TW_REGISTER_FORMS(TW_FORM_SKIP)
 #undef TW_FORM_SKIP
-
 #undef TW_FORM
 
   // A gosub: its frame is pushed as RunTop pushes it, and its section
