@@ -1040,7 +1040,8 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   // deep they may go without growing or passing the limit, the pushes the
   // runaway bound allows, and the turn (asked for at the first push).
   [[maybe_unused]] Section* const sections = program_.sections.data();
-  [[maybe_unused]] const std::size_t sectionCount = program_.sections.size();
+  // Compared as addresses: a bound check without the division of size().
+  [[maybe_unused]] const auto sectionsEnd = reinterpret_cast<std::uintptr_t>(sections + program_.sections.size());
   [[maybe_unused]] Frame* const frames = frames_.data();
   [[maybe_unused]] const auto room =
       static_cast<std::uint32_t>(std::min<std::size_t>(frames_.size(), kMaxFrameDepth));
@@ -1101,7 +1102,10 @@ gosub:
       section = RoundToInt32(number);
     }
     // The last test is Runaway() as it would stand after the push.
-    if (static_cast<std::uint32_t>(section) >= sectionCount || depth_ >= room || pushes_ >= pushBound) goto leave;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(sections) +
+                              std::uintptr_t{static_cast<std::uint32_t>(section)} * sizeof(Section);
+    if (at >= sectionsEnd || depth_ >= room || pushes_ >= pushBound) goto leave;
+    Section& called = sections[section];
     if (turn == kNoTurn) turn = host_.Turn();
     --left;
     frame->index = static_cast<std::int32_t>(ins - code);
@@ -1111,10 +1115,9 @@ gosub:
     ++pushes_;
     StartFrame(*frame, SectionKind::Gosub, caller->event, caller->registration, caller->priority, section,
                static_cast<std::int32_t>(turn));
-    std::vector<Instruction>& called = sections[section].instructions;
-    code = called.data();
+    code = called.instructions.data();
     ins = code;
-    end = code + called.size();
+    end = code + called.instructions.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
