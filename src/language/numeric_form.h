@@ -214,7 +214,12 @@ class NumericEvaluation {
         !Index(subscript->Scalar().AsNumber(), v->Count(), index)) {
       return nullptr;
     }
-    v = &v->Element(index);
+    return Property(&v->Element(index), property);
+  }
+
+  // The element `v` itself when `property` is negative, else that property
+  // of it when it exists; null where the general evaluation has to decide.
+  [[gnu::always_inline]] static Variable* Property(Variable* v, std::int32_t property) {
     if (property < 0) return v;
     if (v->IsLiteral()) return nullptr;
     NameTable* properties = v->PropertyPart();  // FindProperty, without the call

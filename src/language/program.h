@@ -107,6 +107,9 @@ struct QuickSlot {
   bool retry = false;
   // Stack entries the statement's numeric forms may take.
   std::int32_t bound = 0;
+  // The section a gosub names by a literal, rounded as its run rounds it;
+  // -1 for any other statement or operand.
+  std::int32_t section = -1;
   void* first = nullptr;
   void* second = nullptr;
   // The globals the operands and `target` were found in, and its stamp.

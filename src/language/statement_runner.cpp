@@ -317,6 +317,12 @@ template <FastOp Op>
   return NumericEvaluation::ApplyOperator(Op, a, b, out);
 }
 
+// A property of an element, out of line: inlined at every element operand,
+// it would crowd the loop of register forms.
+[[gnu::noinline]] Variable* ElementProperty(Variable* element, std::int32_t property) {
+  return NumericEvaluation::Property(element, property);
+}
+
 // A subscript that is a whole number below the count, the common case, is
 // checked with one conversion; every other one goes the general numeric way.
 [[gnu::always_inline]] inline Variable* ElementVariable(const QuickSlot::Operand& o) {
@@ -328,7 +334,9 @@ template <FastOp Op>
     const std::int32_t whole = Truncate(d);
     if (static_cast<double>(whole) == d && static_cast<std::uint32_t>(whole) < v->Count()) {
       Variable* element = &v->Element(static_cast<std::uint32_t>(whole));
-      if (o.property < 0) return element;
+      if (o.property < 0) [[likely]] return element;
+      // Its property, without reading the subscript again.
+      return ElementProperty(element, o.property);
     }
   }
   return NumericEvaluation::ElementPath(v, subscript, o.property);
@@ -789,6 +797,7 @@ void Interpreter::DecodeOperands(Instruction& ins) {
     const Resolved operand = ResolveOperand(arg.fast.left, table, q.left);
     q.retry = operand == Resolved::Missing;
     if (operand == Resolved::Yes) q.form = kFormGosub;
+    if (operand == Resolved::Yes && q.left.var == nullptr) q.section = RoundToInt32(q.left.constant);
     return;
   }
   if (q.kind != kQuickAssign) return;
@@ -824,6 +833,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.first = q.second = nullptr;
   q.retry = false;
   q.bound = 0;
+  q.section = -1;
   q.form = q.entry = kFormNone;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
@@ -943,6 +953,27 @@ namespace {
 
 // ---- running ---------------------------------------------------------------
 
+namespace {
+
+// A frame pushed in turn `turn`, before its section's first statement and
+// waiting for nothing.
+[[gnu::always_inline]] inline void StartFrame(Frame& f, SectionKind type, SectionKind event,
+                                              std::int32_t registration, double priority, std::int32_t section,
+                                              std::int32_t turn) {
+  f.section = section;
+  f.index = -1;
+  f.type = type;
+  f.event = event;
+  f.priority = priority;
+  f.registration = registration;
+  f.turnPushed = turn;
+  f.firstWait = WaitCode::None;
+  f.secondWait = WaitCode::None;
+  f.waiting = false;
+}
+
+}  // namespace
+
 // Defined with the run loop, which inlines them for every gosub and return
 // (the header declares the push as an ordinary function, which the compiler
 // notes when it is asked to inline it here).
@@ -954,17 +985,7 @@ namespace {
     frames_.emplace_back();
     ChargeFrames();
   }
-  Frame& f = frames_[depth_++];
-  f.section = section;
-  f.index = -1;
-  f.type = type;
-  f.event = event;
-  f.priority = priority;
-  f.registration = registration;
-  f.turnPushed = host_.Turn();
-  f.firstWait = WaitCode::None;
-  f.secondWait = WaitCode::None;
-  f.waiting = false;
+  StartFrame(frames_[depth_++], type, event, registration, priority, section, host_.Turn());
   ++pushes_;
   if (depth_ > kMaxFrameDepth) RaiseError(ErrorCode::GosubOverflow);
 }
@@ -1051,6 +1072,19 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
     executed_ = executed;
   };
   double number;
+  // What a gosub and a section's end check that nothing in the loop
+  // changes, found once: the sections, the frames (never grown here), how
+  // deep they may go without growing or passing the limit, the pushes the
+  // runaway bound allows, and the turn (asked for at the first push).
+  [[maybe_unused]] Section* const sections = program_.sections.data();
+  // Compared as addresses: a bound check without the division of size().
+  [[maybe_unused]] const auto sectionsEnd = reinterpret_cast<std::uintptr_t>(sections + program_.sections.size());
+  [[maybe_unused]] Frame* const frames = frames_.data();
+  [[maybe_unused]] const auto room =
+      static_cast<std::uint32_t>(std::min<std::size_t>(frames_.size(), kMaxFrameDepth));
+  [[maybe_unused]] const std::uint64_t pushBound = 2ull * settings_.maxInstructions + 16;
+  constexpr std::int64_t kNoTurn = std::numeric_limits<std::int64_t>::min();
+  [[maybe_unused]] std::int64_t turn = kNoTurn;
   // By form code: none leaves the loop, then the list's forms in order, then
   // the gosub.
 #define TW_FORM_TARGET(code, name, run) &&name,
@@ -1135,21 +1169,28 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   // the push would grow the frames, report or stop the turn, RunTop runs it.
 gosub:
   if constexpr (kFrames) {
-    if (!ReadOperand(ins->quick.left, number)) goto leave;
-    const std::int32_t section = RoundToInt32(number);
-    // The last test is Runaway() as it would stand after the push.
-    if (section < 0 || static_cast<std::size_t>(section) >= program_.sections.size() || depth_ >= frames_.size() ||
-        depth_ >= kMaxFrameDepth || pushes_ + 1 > 2ull * settings_.maxInstructions + 16) {
-      goto leave;
+    std::int32_t section = ins->quick.section;
+    if (section < 0) {
+      if (!ReadOperand(ins->quick.left, number)) goto leave;
+      section = RoundToInt32(number);
     }
+    // The last test is Runaway() as it would stand after the push.
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(sections) +
+                              std::uintptr_t{static_cast<std::uint32_t>(section)} * sizeof(Section);
+    if (at >= sectionsEnd || depth_ >= room || pushes_ >= pushBound) goto leave;
+    Section& called = sections[section];
+    if (turn == kNoTurn) turn = host_.Turn();
     --left;
     frame->index = static_cast<std::int32_t>(ins - code);
-    PushFrame(SectionKind::Gosub, frame->event, frame->registration, frame->priority, section);
-    frame = &frames_[depth_ - 1];
-    std::vector<Instruction>& called = program_.sections[static_cast<std::size_t>(section)].instructions;
-    code = called.data();
+    // PushFrame's frame, without its tests.
+    Frame* caller = frame;
+    frame = frames + depth_++;
+    ++pushes_;
+    StartFrame(*frame, SectionKind::Gosub, caller->event, caller->registration, caller->priority, section,
+               static_cast<std::int32_t>(turn));
+    code = called.instructions.data();
     ins = code;
-    end = code + called.size();
+    end = code + called.instructions.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
@@ -1164,11 +1205,14 @@ spent:
   // loop; any other frame is left to RunTop.
 end:
   if constexpr (kFrames) {
-    if (frame->type != SectionKind::Gosub || depth_ < 2 || Runaway() || Waits(frames_[depth_ - 2])) goto leave;
+    // The last test is Runaway().
+    if (frame->type != SectionKind::Gosub || depth_ < 2 || Waits(frames[depth_ - 2]) || pushes_ > pushBound) {
+      goto leave;
+    }
     frame->index = -1;
     --depth_;
-    frame = &frames_[depth_ - 1];
-    std::vector<Instruction>& resumed = program_.sections[static_cast<std::size_t>(frame->section)].instructions;
+    frame = frames + (depth_ - 1);
+    std::vector<Instruction>& resumed = sections[frame->section].instructions;
     code = resumed.data();
     ins = code + (frame->index + 1);
     end = code + resumed.size();

@@ -771,6 +771,9 @@ TEST_F(SourceTest, ElementOperandsAndTargetsLeaveEveryFaultToTheGeneralPath) {
       {"several operators past the end", "i = 1", "i = 7", "x = a[i] + r * 2 - 1", {}, {45150u}, 34},
       {"several operators", "i = 1", "i = 2", "x = r * 2 - a[i] + 3 * a[i]", {"4", "3", "0"}, {45150u}, 41},
       {"literal subscript", "", "a[1] = 9", "a[1] = a[1] + 1\n x = a[1]", {"10", "3", "10", "1"}, {}, 44},
+      {"compared past the end", "", "i = 2", "if (b[i] > 0)\n x = x + 1\n endif", {}, {45150u}, 33},
+      {"string element compared", "", "b[1] = \"s\"\n i = 1", "if (b[i] == 0)\n x = x + 1\n endif",
+       {"2", "3", "0", "5"}, {}, 46},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -939,6 +942,38 @@ TEST_F(SourceTest, GosubsInTheRegisterLoopPushAndPopFramesAsTheGeneralPathDoes) 
     }
     EXPECT_EQ(instructions, c.instructions);
   }
+}
+
+// A frame a gosub pushes in the loop of register forms holds what the
+// general path's push gives it (the inspector and a saved state show it):
+// the section, the statement it stopped at, the caller's event, priority
+// and registration, and the turn of the push, taken afresh every turn.
+TEST_F(SourceTest, FramesPushedInTheRegisterLoopHoldWhatTheGeneralPathGivesThem) {
+  LoadSource("init {\n while (1)\n gosub(s)\n y = y + 1\n endwhile\n}\n"
+             "s {\n x = x + 1\n if (x % 4 == 0)\n endturn()\n endif\n}\n");
+  host.turn = 7;
+  for (int turn = 0; turn < 3; ++turn) {
+    SCOPED_TRACE(turn);
+    interp->RunTurn();
+    ASSERT_EQ(interp->Depth(), 2u);
+    const Frame& top = interp->FrameFromTop(0);
+    const Frame& caller = interp->FrameFromTop(1);
+    EXPECT_EQ(top.section, 1);
+    EXPECT_EQ(interp->FrameLine(top), 10u);  // endturn()
+    EXPECT_EQ(top.type, SectionKind::Gosub);
+    EXPECT_EQ(top.event, caller.event);
+    EXPECT_EQ(top.priority, caller.priority);
+    EXPECT_EQ(top.registration, caller.registration);
+    EXPECT_EQ(top.turnPushed, host.turn);
+    EXPECT_EQ(top.firstWait, WaitCode::None);
+    EXPECT_FALSE(top.waiting);
+    EXPECT_EQ(caller.section, 0);
+    EXPECT_EQ(interp->FrameLine(caller), 3u);  // the gosub
+    EXPECT_EQ(Number("x"), 4 * (turn + 1));
+    EXPECT_EQ(Number("y"), 4 * (turn + 1) - 1);
+    host.turn += 3;
+  }
+  EXPECT_TRUE(interp->Errors().empty());
 }
 
 // A form of one or several operators in the loop of register forms gives
