@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "language/skip_runs.h"
 #include "language/stack_object.h"
 #include "language/sys_var_table.h"
 #include "language/wrapping_int.h"
@@ -49,6 +50,7 @@ void Interpreter::Load(Program program) {
 }
 
 void Interpreter::ProgramLoaded() {
+  MarkSkipRuns(program_);
   std::size_t slots = kEventSlotCount + program_.sections.size();
   if (program_.registrations.size() < slots) program_.registrations.resize(slots);
   stack_->Rebuild();

@@ -11,6 +11,7 @@
 #include "language/checked_reads.h"
 #include "language/interpreter.h"
 #include "language/program_io.h"
+#include "language/skip_runs.h"
 #include "language/stack_object.h"
 
 namespace tw {
@@ -163,6 +164,7 @@ void Interpreter::ReadState(BinaryReader& in, std::uint32_t format) {
 
   // Everything has been read and checked: take it over.
   program_ = std::move(program);
+  MarkSkipRuns(program_);
   sorted_ = std::move(sorted);
   frames_ = std::move(frames);
   ChargeFrames();

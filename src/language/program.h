@@ -97,6 +97,9 @@ struct QuickSlot {
   std::uint64_t generation = 0;
   std::uint8_t kind = 0;
   std::uint8_t form = 0;  // how the interpreter's loop of register forms runs it
+  // Where that loop goes for it: its form, or its form with the statements
+  // that follow it and do nothing but move on (Instruction::fall).
+  std::uint8_t entry = 0;
   std::uint8_t op = 0;
   bool plus_zero = false;
   // Made while a variable it needs was missing: made again once the
@@ -129,9 +132,22 @@ struct QuickSlot {
   }
 };
 
+// A run of statements that do nothing but move on (an else, an endif, a
+// jump) after a statement: how many there are, and the statement after it
+// as its distance in bytes from the statement (the loop of register forms
+// walks the statements by pointer).
+struct SkipRun {
+  std::int32_t to = 0;
+  std::uint8_t count = 0;
+};
+
 struct Instruction {
   const CommandRow* row = nullptr;
   std::int32_t jump = -1;  // instruction index, -1 when none
+  // The run that follows the statement when it goes on to the next one: the
+  // loop of register forms passes it in the same step as the statement (see
+  // MarkSkipRuns).
+  SkipRun fall;
   std::uint32_t line = 0;  // source line number (scrambled-line number in a distribution file)
   std::vector<Argument> args;  // row->argCount of them once bound
   // The whole compiled statement (opcode byte and parenthesised argument

@@ -504,7 +504,12 @@ enum RegisterForm : std::uint8_t {
   // A gosub to the section a plain operand names (`left`): it pushes a
   // frame, so only the loop runs it, after the list's forms below.
   kFormGosub = kFormCount,
+  // A form's code plus this: the loop of register forms runs the form and
+  // passes the run of statements that follow it in the same step
+  // (QuickSlot::entry).
+  kFormSkipping = kFormCount,
 };
+static_assert(2 * kFormCount <= 256, "every form with its runs has a code of one byte");
 
 // The form of a condition on one operand, and of an assignment of one
 // operand to a target.
@@ -519,6 +524,18 @@ constexpr int ConditionForm(FastOp op, OperandPair pair) {
 }
 constexpr int SetForm(FastOp op, OperandPair pair) {
   return kFormSetBinary + (static_cast<int>(op) - static_cast<int>(FastOp::Add)) * kSetPairs + pair;
+}
+
+// The forms that pass the runs after them in the loop of register forms
+// themselves: the conditions that compare and the assignments that add or
+// subtract, of an operand or of several operators (those that end a loop's
+// or a branch's body). The others leave their runs to the dispatch: each
+// form that passes runs is a second copy of its computation in the loop.
+constexpr bool PassesRuns(int form) {
+  auto in = [form](int first, int count) { return form >= first && form < first + count; };
+  return in(kFormJump, 2) || in(kFormConditionOperand, kStepStack + 1) || in(kFormSetOperand, 2 * kStepStack + 1) ||
+         in(ConditionForm(FastOp::Less, kPairAny), 6 * kConditionPairs) ||
+         in(SetForm(FastOp::Add, kPairAny), 2 * kSetPairs);
 }
 
 // Both operands of a one-operator form.
@@ -817,7 +834,7 @@ void Interpreter::Decode(Instruction& ins) {
   q.retry = false;
   q.bound = 0;
   q.section = -1;
-  q.form = kFormNone;
+  q.form = q.entry = kFormNone;
   if (ins.row != nullptr && ins.row->group == CommandGroup::Statement) {
     auto numeric = [&](std::size_t i) -> ArgumentCache* {
       if (i >= ins.args.size()) return nullptr;
@@ -858,6 +875,10 @@ void Interpreter::Decode(Instruction& ins) {
   // stack and the caches and globals stand as they are now.
   if (q.form == kFormGosub) tightGosubs_ = true;
   else q.form = RegisterFormOf(q);
+  q.entry = q.form;
+  if (PassesRuns(q.form) && ins.fall.count != 0) {
+    q.entry = static_cast<std::uint8_t>(q.form + kFormSkipping);
+  }
   q.generation = 0;
   if (q.form != kFormNone && q.bound < kEvalStackSize) {
     q.generation = TightGeneration(q.epoch, globals_.Globals().Stamp());
@@ -1009,6 +1030,22 @@ struct TightNext {
   }
 };
 
+// What stands for the index in the loop's forms that pass a run after
+// them: it notes that the form jumped, and the loop then dispatches the
+// jump's target.
+struct TightJumped {
+  bool& jumped;
+  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
+    jumped = true;
+    return before;
+  }
+};
+
+// The statement `bytes` from `ins` (a SkipRun's distance).
+[[gnu::always_inline]] inline Instruction* Offset(Instruction* ins, std::int32_t bytes) {
+  return reinterpret_cast<Instruction*>(reinterpret_cast<char*>(ins) + bytes);
+}
+
 }  // namespace
 
 // Every form's computation ends in a jump of its own to the next statement's
@@ -1051,7 +1088,10 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   // By form code: none leaves the loop, then the list's forms in order, then
   // the gosub.
 #define TW_FORM_TARGET(code, name, run) &&name,
-  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET) && gosub};
+#define TW_SKIP_TARGET(code, name, run) &&name##_skip,
+  static void* const kForms[] = {&&leave, TW_REGISTER_FORMS(TW_FORM_TARGET) && gosub,
+                                 TW_REGISTER_FORMS(TW_SKIP_TARGET)};
+#undef TW_SKIP_TARGET
 #undef TW_FORM_TARGET
 
 // The statement at `ins` when the loop may run it: its form's computation.
@@ -1063,7 +1103,7 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
     if (ins >= end) goto end;                                                \
     if (ins->quick.generation != generation) goto leave;                     \
     current_ = ins;                                                          \
-    goto* kForms[ins->quick.form];                                           \
+    goto* kForms[ins->quick.entry];                                          \
   } while (false)
 // The statement ran (`ins` is the one before the statement to run next): it
 // counts, the events are checked, and the next one runs while the budget
@@ -1085,10 +1125,43 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
   name:                          \
   if (!(run)) goto leave;        \
   TW_DONE();
+// A form whose statement is followed by a run (`fall`): where the budget
+// allows the statement, all of the run and one more, the run is passed
+// here, each of its statements counted, and the statement after it is
+// dispatched without the test of the section's end (a passed run never
+// reaches it). Where the loop leaves there, the caller makes that statement
+// the current one before anything reads it. Otherwise, and after a jump,
+// the statements that follow are dispatched one by one. Where the events
+// are checked or gosubs push frames, every statement is dispatched alone.
+#define TW_FORM_SKIP(form, name, run)                                        \
+  name##_skip:                                                               \
+  if constexpr (kEvents || kFrames || !PassesRuns(form)) {                   \
+    goto name;                                                               \
+  } else {                                                                   \
+    bool jumped = false;                                                     \
+    [[maybe_unused]] TightJumped next{jumped};                               \
+    if (!(run)) goto leave;                                                  \
+    --left;                                                                  \
+    if (jumped) {                                                            \
+      ins = code + ins->jump;                                                \
+    } else if (left > ins->fall.count) [[likely]] {                          \
+      left -= ins->fall.count;                                               \
+      ins = Offset(ins, ins->fall.to);                                       \
+      if (ins->quick.generation != generation) goto leave;                   \
+      current_ = ins;                                                        \
+      goto* kForms[ins->quick.entry];                                        \
+    } else {                                                                 \
+      ++ins;                                                                 \
+    }                                                                        \
+    if (left == 0) goto spent;                                               \
+    TW_DISPATCH();                                                           \
+  }
 
   if (left == 0) goto spent;
   TW_DISPATCH();
   TW_REGISTER_FORMS(TW_FORM)
+  TW_REGISTER_FORMS(TW_FORM_SKIP)
+#undef TW_FORM_SKIP
 #undef TW_FORM
 
   // A gosub: its frame is pushed as RunTop pushes it, and its section

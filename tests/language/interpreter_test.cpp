@@ -816,6 +816,78 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
   EXPECT_EQ(interp->InstructionsExecuted(), 1759u);
 }
 
+// The else, endif and jump statements that the loop of register forms
+// passes in one step with the statement before them count as they do where
+// every statement is dispatched alone (the loop that checks an event that
+// never comes): for every budget up to the whole run, the turn stops on the
+// same statement, with the same count, the same current statement and the
+// same numbers; runs that end a section, nested branches whose bodies end
+// in control statements, break and next, and empty bodies.
+TEST_F(SourceTest, PassedRunsCountAndStopAsStatementsDispatchedAlone) {
+  struct Case {
+    const char* what;
+    const char* body;  // of init, after the variables are set
+    const char* more;  // further sections
+  };
+  const Case cases[] = {
+      {"a sieve's inner loop", " n = 30\n g[n] = 0\n m = 2\n while (m <= n)\n g[m] = 1\n m = m + 3\n endwhile\n", ""},
+      {"nested branches ending in control statements",
+       " while (r < 40)\n k = r % 7\n if (k < 2)\n f = f + 1\n if (k == 0)\n b = b + 1\n else\n c = c + 1\n"
+       " endif\n elseif (k < 4)\n if (k == 2)\n r = r + 1\n next\n endif\n d = d + 1\n elseif (k == 5)\n e = e + 1\n"
+       " if (r > 30)\n break\n endif\n else\n endif\n r = r + 1\n endwhile\n",
+       ""},
+      {"break and next in nested loops",
+       " while (i < 12)\n i = i + 1\n j = 0\n while (j < 5)\n j = j + 1\n if (j == 3)\n next\n endif\n"
+       " if (i == j * 3)\n break\n endif\n t = t + j\n endwhile\n endwhile\n",
+       ""},
+      {"empty bodies",
+       " while (r < 20)\n r = r + 1\n if (r > 5)\n endif\n if (r > 9)\n else\n endif\n if (r < 3)\n elseif (r < 7)\n"
+       " else\n x = x + 1\n endif\n while (0)\n endwhile\n endwhile\n",
+       ""},
+      {"subroutines ending in runs", " while (r < 15)\n gosub(s)\n r = r + 1\n endwhile\n",
+       "s {\n if (r % 3)\n x = x + r\n else\n y = y + 1\n endif\n}\n"},
+      {"a section ending in a run", " while (r < 10)\n r = r + 1\n endwhile\n if (r > 5)\n x = x + 1\n endif\n", ""},
+  };
+  struct Stop {
+    std::uint64_t instructions;
+    std::vector<std::uint32_t> codes;
+    std::uint32_t errorLine;
+    std::uint32_t current;
+    std::vector<double> numbers;
+  };
+  // One turn of the case under the budget; `alone` registers the event.
+  auto run = [&](const Case& c, std::uint64_t budget, bool alone) {
+    interp.reset();
+    globals = GlobalStore();
+    settings.maxInstructions = budget;
+    LoadSource(std::string("init {\n") + (alone ? " regcustom(never, 5, 0)\n" : " q = 0\n") +
+               " g[3] = 0\n b = 0\n c = 0\n d = 0\n e = 0\n f = 0\n i = 0\n j = 0\n m = 0\n r = 0\n t = 0\n x = 0\n"
+               " y = 0\n" +
+               c.body + "}\nnever {\n q = 1\n}\n" + c.more);
+    interp->RunTurn();
+    std::vector<double> numbers;
+    for (const char* name : {"b", "c", "d", "e", "f", "i", "j", "m", "r", "t", "x", "y"}) numbers.push_back(Number(name));
+    return Stop{interp->InstructionsExecuted(), ErrorCodes(), interp->Errors().empty() ? 0 : interp->Errors()[0].Line(),
+                interp->CurrentLine(), numbers};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Stop whole = run(c, 100000, true);
+    ASSERT_TRUE(whole.codes.empty());
+    for (std::uint64_t budget = 1; budget <= whole.instructions; ++budget) {
+      SCOPED_TRACE(budget);
+      const Stop alone = run(c, budget, true);
+      const Stop passed = run(c, budget, false);
+      EXPECT_EQ(passed.instructions, alone.instructions);
+      EXPECT_EQ(passed.codes, alone.codes);
+      EXPECT_EQ(passed.errorLine, alone.errorLine);
+      EXPECT_EQ(passed.current, alone.current);
+      EXPECT_EQ(passed.numbers, alone.numbers);
+      if (HasFailure()) return;
+    }
+  }
+}
+
 // Gosubs in the loop of register forms push and pop frames as the general
 // path does: nested until the frames must grow or overflow, stopped by the
 // budget inside a subroutine or on its last statement, left when a subroutine ends the turn, and
