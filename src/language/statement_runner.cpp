@@ -373,7 +373,8 @@ template <FastOp Op>
 // line: the number then stays in its register up to the call, where a call
 // that returned the target would make the caller keep it aside.
 [[gnu::noinline]] bool SetProperty(Variable* element, std::int32_t property, double number) {
-  Variable* target = ElementProperty(element, property);
+  if (property < 0) __builtin_unreachable();  // an element alone is set in place
+  Variable* target = NumericEvaluation::Property(element, property);
   if (target == nullptr) return false;
   target->SetNumber(number);
   return true;
@@ -821,7 +822,6 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   // Both operands of a one-operator form.
   auto binary = [&](const FastForm& form) {
     q.op = static_cast<std::uint8_t>(form.op);
-    q.plus_zero = form.plus_zero;
     // The forms add 0.0 to a product's number and to no other (BinaryOf).
     if (form.plus_zero != MayAddZero(form.op)) return false;
     const Resolved left = ResolveOperand(form.left, table, q.left);
