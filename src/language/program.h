@@ -101,7 +101,6 @@ struct QuickSlot {
   // that follow it and do nothing but move on (Instruction::fall).
   std::uint8_t entry = 0;
   std::uint8_t op = 0;
-  bool plus_zero = false;
   // Made while a variable it needs was missing: made again once the
   // general quick path has run.
   bool retry = false;

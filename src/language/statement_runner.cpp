@@ -182,6 +182,11 @@ bool IsElementPair(const FastForm& form, std::size_t at, std::int32_t& property)
 // The binary operators, FastOp::Add to FastOp::Or.
 constexpr int kBinaryOperators = static_cast<int>(FastOp::Or) - static_cast<int>(FastOp::Add) + 1;
 
+// Whether an operator's number may be -0 where the general evaluation
+// gives +0 (by adding 0.0): a product that opens a sum adds it
+// (FastStep::plus_zero), no other operator does.
+constexpr bool MayAddZero(FastOp op) { return op >= FastOp::Multiply && op <= FastOp::AbsRemainder; }
+
 // How a step of a several-operator form reads its operand: a global, a
 // literal's value, an element (with a property), or, for a binary
 // operator, the stack's top.
@@ -266,7 +271,11 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
     if (r == Resolved::NotPlain) return r;
     if (r == Resolved::Missing) result = r;
   }
-  for (std::uint8_t i = 0; i < q.step_count; ++i) q.steps[i].op = StepCodeOf(q.steps[i]);
+  for (std::uint8_t i = 0; i < q.step_count; ++i) {
+    // The steps add 0.0 only to a product's number (BinaryStep).
+    if (q.steps[i].plus_zero && !MayAddZero(static_cast<FastOp>(q.steps[i].op))) return Resolved::NotPlain;
+    q.steps[i].op = StepCodeOf(q.steps[i]);
+  }
   // A load of a global and an operator on a literal after it become one step.
   std::uint8_t count = 0;
   for (std::uint8_t i = 0; i < q.step_count; ++i) {
@@ -320,57 +329,89 @@ template <FastOp Op>
 // A property of an element, out of line: inlined at every element operand,
 // it would crowd the loop of register forms.
 [[gnu::noinline]] Variable* ElementProperty(Variable* element, std::int32_t property) {
+  if (property < 0) __builtin_unreachable();  // an element alone is no call
   return NumericEvaluation::Property(element, property);
 }
 
-// A subscript that is a whole number below the count, the common case, is
-// checked with one conversion; every other one goes the general numeric way.
-[[gnu::always_inline]] inline Variable* ElementVariable(const QuickSlot::Operand& o) {
+// The general way to an element, out of line for the same reason.
+[[gnu::noinline]] Variable* ElementPath(Variable* v, const Variable* subscript, std::int32_t property) {
+  return NumericEvaluation::ElementPath(v, subscript, property);
+}
+
+// The element of an element operand (not its property) when its subscript
+// is a whole number below the count, the common case, checked with one
+// conversion. The array is no literal: a global is one from its making on,
+// and the operand was found in the globals while they stand as they were
+// (the table's stamp).
+[[gnu::always_inline]] inline bool QuickElement(const QuickSlot::Operand& o, Variable*& element) {
   auto* v = static_cast<Variable*>(const_cast<void*>(o.var));
-  const auto* subscript = static_cast<const Variable*>(o.subscript);
-  const Value& s = subscript->Scalar();
-  if (s.IsNumber() && !v->IsLiteral()) {
-    const double d = s.AsNumber();
-    const std::int32_t whole = Truncate(d);
-    if (static_cast<double>(whole) == d && static_cast<std::uint32_t>(whole) < v->Count()) {
-      Variable* element = &v->Element(static_cast<std::uint32_t>(whole));
-      if (o.property < 0) [[likely]] return element;
-      // Its property, without reading the subscript again.
-      return ElementProperty(element, o.property);
-    }
-  }
-  return NumericEvaluation::ElementPath(v, subscript, o.property);
+  const Value& s = static_cast<const Variable*>(o.subscript)->Scalar();
+  if (!s.IsNumber()) [[unlikely]] return false;
+  const double d = s.AsNumber();
+  const std::int32_t whole = Truncate(d);
+  // Equal, or unordered: a NaN converts to the least value, which as an
+  // index is beyond every array.
+  return __builtin_expect(!__builtin_islessgreater(static_cast<double>(whole), d), true) &&
+         __builtin_expect(v->FindElement(static_cast<std::uint32_t>(whole), element), true);
 }
 
-// The variable an operand with a variable names, when the general
-// evaluation would read it without a report.
-[[gnu::always_inline]] inline Variable* OperandVariable(const QuickSlot::Operand& o) {
-  if (o.subscript == nullptr) return static_cast<Variable*>(const_cast<void*>(o.var));
-  return ElementVariable(o);
+// The variable of an element operand, when the general evaluation would
+// read it without a report (else null): every subscript but the common one
+// goes the general numeric way.
+[[gnu::always_inline]] inline Variable* ElementVariable(const QuickSlot::Operand& o) {
+  Variable* element;
+  if (QuickElement(o, element)) [[likely]] {
+    if (o.property < 0) [[likely]] return element;
+    // Its property, without reading the subscript again.
+    return ElementProperty(element, o.property);
+  }
+  return ElementPath(static_cast<Variable*>(const_cast<void*>(o.var)), static_cast<const Variable*>(o.subscript),
+                     o.property);
 }
 
-[[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
-  if (o.var == nullptr) {
-    out = o.constant;
-    return true;
-  }
-  const Variable* v = OperandVariable(o);
-  if (v == nullptr || !v->Scalar().IsNumber()) return false;
-  out = v->Scalar().AsNumber();
+// An element target's property, or one found the general way, set out of
+// line: the number then stays in its register up to the call, where a call
+// that returned the target would make the caller keep it aside.
+[[gnu::noinline]] bool SetProperty(Variable* element, std::int32_t property, double number) {
+  if (property < 0) __builtin_unreachable();  // an element alone is set in place
+  Variable* target = NumericEvaluation::Property(element, property);
+  if (target == nullptr) return false;
+  target->SetNumber(number);
+  return true;
+}
+[[gnu::noinline]] bool SetElementPath(const QuickSlot::Operand& o, double number) {
+  Variable* target = ElementPath(static_cast<Variable*>(const_cast<void*>(o.var)),
+                                 static_cast<const Variable*>(o.subscript), o.property);
+  if (target == nullptr) return false;
+  target->SetNumber(number);
   return true;
 }
 
-// The number of an operand of a known kind (not the stack).
+// The number of an operand of a known kind (not the stack). A global's
+// variable is never null; an element's is where the general path decides.
 template <StepOperand Kind>
 [[gnu::always_inline]] inline bool ReadKind(const QuickSlot::Operand& o, double& out) {
   if constexpr (Kind == kStepConstant) {
     out = o.constant;
     return true;
   } else {
-    const Variable* v = Kind == kStepVar ? static_cast<const Variable*>(o.var) : ElementVariable(o);
-    if (v == nullptr || !v->Scalar().IsNumber()) return false;
+    const Variable* v;
+    if constexpr (Kind == kStepVar) {
+      v = static_cast<const Variable*>(o.var);
+    } else if ((v = ElementVariable(o)) == nullptr) [[unlikely]] {
+      return false;
+    }
+    if (!v->Scalar().IsNumber()) [[unlikely]] return false;
     out = v->Scalar().AsNumber();
     return true;
+  }
+}
+
+[[gnu::always_inline]] inline bool ReadOperand(const QuickSlot::Operand& o, double& out) {
+  switch (OperandKind(o)) {
+    case kStepConstant: return ReadKind<kStepConstant>(o, out);
+    case kStepVar: return ReadKind<kStepVar>(o, out);
+    default: return ReadKind<kStepElement>(o, out);
   }
 }
 
@@ -379,7 +420,9 @@ template <FastOp Op>
 [[gnu::always_inline]] inline bool VarBinaryStep(const QuickSlot::Step& s, double*& top) {
   double a;
   if (!ReadKind<kStepVar>(s.operand, a) || !Apply<Op>(a, s.operand.constant, *top)) return false;
-  if (s.plus_zero) *top += 0.0;
+  if constexpr (MayAddZero(Op)) {
+    if (s.plus_zero) *top += 0.0;
+  }
   ++top;
   return true;
 }
@@ -395,7 +438,9 @@ template <FastOp Op, StepOperand Kind>
     return false;
   }
   if (!Apply<Op>(top[-1], b, top[-1])) return false;
-  if (s.plus_zero) top[-1] += 0.0;
+  if constexpr (MayAddZero(Op)) {
+    if (s.plus_zero) top[-1] += 0.0;
+  }
   return true;
 }
 
@@ -452,8 +497,11 @@ template <FastOp Op, StepOperand Kind>
 // The number a register form's target is set to, when the general path
 // would find the target without growing or creating anything.
 [[gnu::always_inline]] inline bool SetTarget(const QuickSlot& q, double number) {
-  Variable* target = OperandVariable(q.target);
-  if (target == nullptr) return false;
+  Variable* target = static_cast<Variable*>(const_cast<void*>(q.target.var));
+  if (q.target.subscript != nullptr) {
+    if (!QuickElement(q.target, target)) [[unlikely]] return SetElementPath(q.target, number);
+    if (q.target.property >= 0) return SetProperty(target, q.target.property, number);
+  }
   target->SetNumber(number);
   return true;
 }
@@ -570,11 +618,13 @@ template <FastOp Op>
   if constexpr (Op == Or) return std::fabs(a) > Eps || std::fabs(b) > Eps;
 }
 
+// A one-operator form's number. Its product always opens the sum and adds
+// 0.0, its other operators never do (a form made otherwise is none).
 template <FastOp Op, OperandPair Pair>
 [[gnu::always_inline]] inline bool BinaryOf(const QuickSlot& q, double& out) {
   double a, b;
   if (!ReadPair<Pair>(q, a, b) || !Apply<Op>(a, b, out)) return false;
-  if (q.plus_zero) out += 0.0;
+  if constexpr (MayAddZero(Op)) out += 0.0;
   return true;
 }
 
@@ -616,10 +666,14 @@ template <StepOperand Kind, typename Next>
 // (a global or an element), found first.
 template <StepOperand Target, StepOperand Kind>
 [[gnu::always_inline]] inline bool SetOperand(const QuickSlot& q) {
-  Variable* target = Target == kStepVar ? static_cast<Variable*>(const_cast<void*>(q.target.var))
-                                        : ElementVariable(q.target);
+  Variable* target;
+  if constexpr (Target == kStepVar) {
+    target = static_cast<Variable*>(const_cast<void*>(q.target.var));
+  } else if ((target = ElementVariable(q.target)) == nullptr) {
+    return false;
+  }
   double number;
-  if (target == nullptr || !ReadKind<Kind>(q.left, number)) return false;
+  if (!ReadKind<Kind>(q.left, number)) return false;
   target->SetNumber(number);
   return true;
 }
@@ -637,8 +691,8 @@ template <FastOp Op, OperandPair Pair>
   if (!v->Scalar().IsNumber()) return false;
   double out;
   if (!Apply<Op>(v->Scalar().AsNumber(), b, out)) return false;
-  if (q.plus_zero) out += 0.0;
-  v->SetNumber(out);
+  if constexpr (MayAddZero(Op)) out += 0.0;
+  v->ChangeNumber(out);
   return true;
 }
 
@@ -768,7 +822,8 @@ void Interpreter::DecodeOperands(Instruction& ins) {
   // Both operands of a one-operator form.
   auto binary = [&](const FastForm& form) {
     q.op = static_cast<std::uint8_t>(form.op);
-    q.plus_zero = form.plus_zero;
+    // The forms add 0.0 to a product's number and to no other (BinaryOf).
+    if (form.plus_zero != MayAddZero(form.op)) return false;
     const Resolved left = ResolveOperand(form.left, table, q.left);
     const Resolved right = ResolveOperand(form.right, table, q.right);
     q.retry = left == Resolved::Missing || right == Resolved::Missing;

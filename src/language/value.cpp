@@ -58,6 +58,12 @@ StringBody* Value::AllocateBody(std::size_t length, MemoryBudget* budget) {
   return body;
 }
 
+void Value::SetNumberOverString(double v) noexcept {
+  Release();
+  kind_ = ValueKind::Number;
+  number_ = v;
+}
+
 void Value::FreeBody(StringBody* body) noexcept {
   if (body->budget != nullptr) body->budget->Release(body->ChargedBytes());
   FreeBodyMemory(body, sizeof(StringBody) + body->length);

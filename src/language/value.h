@@ -145,11 +145,15 @@ class Value {
     kind_ = o.kind_;
     if (kind_ == ValueKind::String) body_ = o.body_; else number_ = o.number_;
   }
+  // A string is given back out of line: inlined where a number is at hand,
+  // the call would make the caller keep the number aside around it.
   [[gnu::always_inline]] void SetNumber(double v) noexcept {
-    Release();
+    if (kind_ == ValueKind::String) [[unlikely]] return SetNumberOverString(v);
     kind_ = ValueKind::Number;
     number_ = v;
   }
+  // For a Value that holds a number: only the number changes.
+  [[gnu::always_inline]] void ChangeNumber(double v) noexcept { number_ = v; }
   void SetString(std::string_view text) { AssignPayload(String(text)); }
 
   ValueKind Kind() const noexcept { return kind_; }
@@ -176,6 +180,7 @@ class Value {
   [[gnu::always_inline]] void Release() noexcept {
     if (kind_ == ValueKind::String && --body_->refs == 0) FreeBody(body_);
   }
+  [[gnu::noinline]] void SetNumberOverString(double v) noexcept;
   static void FreeBody(StringBody* body) noexcept;
   static StringBody* NewBody(std::size_t length);
   // The memory of a body whose charges were made (to `budget`) already.

@@ -62,6 +62,8 @@ class Variable {
   void AssignScalar(const Value& v) noexcept { scalar_.AssignPayload(v); }
   // Inlined even into the interpreter's large run loop, where it is a store.
   [[gnu::always_inline]] void SetNumber(double v) noexcept { scalar_.SetNumber(v); }
+  // For a scalar that holds a number: only the number changes.
+  [[gnu::always_inline]] void ChangeNumber(double v) noexcept { scalar_.ChangeNumber(v); }
   bool IsLiteral() const { return scalar_.IsLiteral(); }
   void SetLiteral(bool on) { scalar_.SetLiteral(on); }
 
@@ -72,6 +74,17 @@ class Variable {
   // Unchecked: index < Count().
   Variable& Element(std::uint32_t index) { return *elements_[index]; }
   const Variable& Element(std::uint32_t index) const { return *elements_[index]; }
+  // Whether the element at `index` exists, and then it in `element`: the
+  // slot's address is compared with the end of the slots, without the
+  // division of Count().
+  [[gnu::always_inline]] bool FindElement(std::uint32_t index, Variable*& element) {
+    const auto first = reinterpret_cast<std::uintptr_t>(elements_.data());
+    const auto at = first + std::uintptr_t{index} * sizeof(elements_[0]);
+    if (at >= reinterpret_cast<std::uintptr_t>(std::to_address(elements_.end()))) [[unlikely]] return false;
+    element = reinterpret_cast<const std::unique_ptr<Variable>*>(at)->get();
+    if (element == nullptr) __builtin_unreachable();  // every slot holds an element
+    return true;
+  }
 
   // Element or property by subscript, for reading: a Number must be integral
   // 0..65535 (45220) and below Count() (45150); a String of at most 45 bytes

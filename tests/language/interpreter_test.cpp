@@ -752,6 +752,10 @@ TEST_F(SourceTest, ElementOperandsAndTargetsLeaveEveryFaultToTheGeneralPath) {
       {"condition past the end", "", "i = 2", "if (b[i])\n x = x + 1\n endif", {}, {45150u}, 33},
       {"fraction", "", "i = 0.5", "x = a[i] - 1", {}, {45220u}, 33},
       {"negative", "", "i = -1", "x = a[i]", {}, {45220u}, 33},
+      {"least whole number", "", "i = -2147483648", "x = a[i]", {}, {45220u}, 33},
+      {"beyond 32 bits", "", "i = 4294967297", "x = a[i]", {}, {45220u}, 33},
+      {"not a number", "", "i = 1e300 * 1e300 - 1e300 * 1e300", "x = a[i]", {}, {45220u}, 33},
+      {"not a number written", "", "i = 1e300 * 1e300 - 1e300 * 1e300", "a[i] = 4", {}, {45220u}, 33},
       {"string subscript", "", "i = \"q\"", "x = a[i]", {}, {45175u}, 33},
       {"string subscript written", "", "i = \"q\"", "a[i] = 4\n x = a.q", {"4", "3", "0"},
        {45005u, 45005u, 45175u}, 43},
@@ -1022,13 +1026,17 @@ TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
       {"(a + b) % (z + z)", {45050u}},
       {"(a + s) * 2 + 1", {45120u}},
       {"e[i + 1] * 2 + 1", {45150u}},
+      // -0 stays -0 where no product opens a sum.
+      {"nz + nz", {}},
+      {"nz - z", {}},
+      {"e[i] * 0 + nz", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
     interp.reset();
     globals = GlobalStore();
     LoadSource(std::string("init {\n a = 7\n b = -3\n c = 2.5\n big = 3000000000\n least = -2147483648\n z = 0\n"
-                           " s = \"t\"\n e[1] = 4\n i = 1\n while (r < 5)\n x = ") +
+                           " s = \"t\"\n e[1] = 4\n i = 1\n nz = -z\n while (r < 5)\n x = ") +
                c.expression + "\n if (" + c.expression + ")\n n = n + 1\n endif\n r = r + 1\n endwhile\n}\n" +
                "dead {\n y = " + c.expression + "\n if (" + c.expression + ")\n m = 1\n endif\n}\n");
     // The general path's report (each of these kills the robot at once).
@@ -1061,6 +1069,7 @@ TEST_F(SourceTest, SelfAssignmentsLeaveWhatTheGeneralPathLeaves) {
       {"-7", "x = x % 7", {}},
       {"100", "x = x % k", {}},
       {"7", "x = x - x", {}},
+      {"-z", "x = x - z", {}},
       {"7", "x = x and z", {}},
       {"\"s\"", "x = x + 1", {}},
       {"7", "x = x / z", {45050u, 45050u}},
