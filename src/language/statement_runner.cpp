@@ -1052,16 +1052,15 @@ struct TightJumped {
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
 template <bool kEvents, bool kFrames>
-bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max) {
+bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
   static_assert(!(kEvents && kFrames), "a gosub's frame is pushed in the loop only where no event is checked");
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  // Without kFrames, `frame`, `code` and `end` never change: the loop keeps
-  // them as it keeps its arguments.
+  // Without kFrames, `frame` and `code` never change: the loop keeps them as
+  // it keeps its arguments.
   Frame* frame = &start;
   // The statement to run; a form moves it to the one before the statement
   // to run next only when it ran.
   Instruction* ins = code + (frame->index + 1);
-  Instruction* end = code + count;
   TightNext next{ins, code};
   // The instructions the budget still allows: the loop stops at none left.
   std::uint64_t left = executed_ < max ? max - executed_ : 0;
@@ -1095,12 +1094,13 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 #undef TW_FORM_TARGET
 
 // The statement at `ins` when the loop may run it: its form's computation.
-// It is the current statement from here on: where it does not run, the
-// loop leaves, and the caller takes the statement at `ins` as its current
-// one again.
+// The one after a section's last is never made runnable (InstructionList),
+// so the same test finds the section's end, where the loop leaves. It is
+// the current statement from here on: where it does not run, the loop
+// leaves, and the caller takes the statement at `ins` as its current one
+// again.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
-    if (ins >= end) goto end;                                                \
     if (ins->quick.generation != generation) goto leave;                     \
     current_ = ins;                                                          \
     goto* kForms[ins->quick.entry];                                          \
@@ -1128,11 +1128,11 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 // A form whose statement is followed by a run (`fall`): where the budget
 // allows the statement, all of the run and one more, the run is passed
 // here, each of its statements counted, and the statement after it is
-// dispatched without the test of the section's end (a passed run never
-// reaches it). Where the loop leaves there, the caller makes that statement
-// the current one before anything reads it. Otherwise, and after a jump,
-// the statements that follow are dispatched one by one. Where the events
-// are checked or gosubs push frames, every statement is dispatched alone.
+// dispatched (a passed run never reaches the section's end). Where the loop
+// leaves there, the caller makes that statement the current one before
+// anything reads it. Otherwise, and after a jump, the statements that
+// follow are dispatched one by one. Where the events are checked or gosubs
+// push frames, every statement is dispatched alone.
 #define TW_FORM_SKIP(form, name, run)                                        \
   name##_skip:                                                               \
   if constexpr (kEvents || kFrames || !PassesRuns(form)) {                   \
@@ -1190,7 +1190,6 @@ gosub:
                static_cast<std::int32_t>(turn));
     code = called.instructions.data();
     ins = code;
-    end = code + called.instructions.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
@@ -1199,30 +1198,35 @@ gosub:
   // The budget is spent: the loop stops before the next statement, except
   // that a section's end is still handled as it would be with budget left.
 spent:
-  if (ins < end) goto leave;
+  if (ins->jump != kEndOfSection) goto leave;
   // The end of the section. A gosub's frame under a caller that waits for
   // nothing is popped as RunTop pops it, and the caller goes on in this
   // loop; any other frame is left to RunTop.
-end:
+[[maybe_unused]] end:
   if constexpr (kFrames) {
     // The last test is Runaway().
     if (frame->type != SectionKind::Gosub || depth_ < 2 || Waits(frames[depth_ - 2]) || pushes_ > pushBound) {
-      goto leave;
+      goto out;
     }
     frame->index = -1;
     --depth_;
     frame = frames + (depth_ - 1);
-    std::vector<Instruction>& resumed = sections[frame->section].instructions;
+    InstructionList& resumed = sections[frame->section].instructions;
     code = resumed.data();
     ins = code + (frame->index + 1);
-    end = code + resumed.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
 #undef TW_DONE
 #undef TW_DISPATCH
 
+  // The statement at `ins` may not run here, or it is the one after the
+  // section's last.
 leave:
+  if constexpr (kFrames) {
+    if (ins->jump == kEndOfSection) goto end;
+  }
+[[maybe_unused]] out:
   // The statement at `ins` did not run (a jump's `ins` was only moved
   // after its computation succeeded).
   frame->index = static_cast<std::int32_t>(ins - code) - 1;
@@ -1264,15 +1268,15 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // checks the events, exactly as below.
     if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
       if (check != EventCheck::Never && sorted_.size() != 0) {
-        if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
+        if (RunTight<true, false>(*frame, code, max)) return RunStop::Preempted;
       } else if (check == EventCheck::BeforeEndRun && tightGosubs_) {
         const std::int32_t section = frame->section;
-        RunTight<false, true>(*frame, code, count, max);
+        RunTight<false, true>(*frame, code, max);
         // Gosubs and their ends in the loop may have left another frame on
         // top, also one of another section in the same place.
         if (depth_ - 1 != fi || frames_[fi].section != section) enter();
       } else {
-        RunTight<false, false>(*frame, code, count, max);
+        RunTight<false, false>(*frame, code, max);
       }
     }
     // frames_ grows only while an instruction runs on the general path or
