@@ -1095,14 +1095,17 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
 
 // The statement at `ins` when the loop may run it: its form's computation.
 // The one after a section's last is never made runnable (InstructionList),
-// so the same test finds the section's end, where the loop leaves. It is
-// the current statement from here on: where it does not run, the loop
-// leaves, and the caller takes the statement at `ins` as its current one
-// again.
+// so the same test finds the section's end, where the loop leaves. Where
+// the events are checked, the statement is the current one from here on: a
+// condition checked after it reports its errors on its line. Without events
+// nothing reads the current statement before the caller has made another
+// one current: RunTop makes the statement at `ins` current where the loop
+// leaves before it, and after a section's end the next statement it runs,
+// or Blocked the statement a waiting frame waits at.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
     if (ins->quick.generation != generation) goto leave;                     \
-    current_ = ins;                                                          \
+    if constexpr (kEvents) current_ = ins;                                   \
     goto* kForms[ins->quick.entry];                                          \
   } while (false)
 // The statement ran (`ins` is the one before the statement to run next): it
@@ -1128,11 +1131,10 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
 // A form whose statement is followed by a run (`fall`): where the budget
 // allows the statement, all of the run and one more, the run is passed
 // here, each of its statements counted, and the statement after it is
-// dispatched (a passed run never reaches the section's end). Where the loop
-// leaves there, the caller makes that statement the current one before
-// anything reads it. Otherwise, and after a jump, the statements that
-// follow are dispatched one by one. Where the events are checked or gosubs
-// push frames, every statement is dispatched alone.
+// dispatched (a passed run never reaches the section's end). Otherwise,
+// and after a jump, the statements that follow are dispatched one by one.
+// Where the events are checked or gosubs push frames, every statement is
+// dispatched alone.
 #define TW_FORM_SKIP(form, name, run)                                        \
   name##_skip:                                                               \
   if constexpr (kEvents || kFrames || !PassesRuns(form)) {                   \
@@ -1148,7 +1150,6 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
       left -= ins->fall.count;                                               \
       ins = Offset(ins, ins->fall.to);                                       \
       if (ins->quick.generation != generation) goto leave;                   \
-      current_ = ins;                                                        \
       goto* kForms[ins->quick.entry];                                        \
     } else {                                                                 \
       ++ins;                                                                 \
