@@ -578,11 +578,16 @@ template <FastOp Op, OperandPair Pair>
   return true;
 }
 
+// A jump to the statement `ins` names: `next`, the statement's index,
+// becomes the one before it (what stands for the index in the loop of
+// register forms has a way of its own).
+[[gnu::always_inline]] inline void JumpNext(std::int32_t& next, const Instruction& ins) { next = ins.jump - 1; }
+
 // A condition found false jumps. `next` is the statement's index, or what
 // stands for it in the interpreter's loop of register forms.
 template <typename Next>
 [[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, Next& next) {
-  if (!(std::fabs(number) > Eps) && ins.jump >= 0) next = ins.jump - 1;
+  if (!(std::fabs(number) > Eps) && ins.jump >= 0) JumpNext(next, ins);
   return true;
 }
 
@@ -591,7 +596,7 @@ template <FastOp Op, OperandPair Pair, typename Next>
   if constexpr (IsComparison(Op)) {
     double a, b;
     if (!ReadPair<Pair>(ins.quick, a, b)) return false;
-    if (!Truth<Op>(a, b) && ins.jump >= 0) next = ins.jump - 1;
+    if (!Truth<Op>(a, b) && ins.jump >= 0) JumpNext(next, ins);
     return true;
   } else {
     double number;
@@ -686,13 +691,13 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
 
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it
-// ran; it sets `next` to the index of the instruction before the one to run
-// next (a jump's, a condition's found false) and may use `number` on the
-// way. False, having done nothing, where the general path has to decide.
+// ran; by JumpNext it sets `next` to the index of the instruction before
+// the one to run next (a jump's, a condition's found false) and may use
+// `number` on the way. False, having done nothing, where the general path has to decide.
 // RunRegisterForm and the interpreter's loop of register forms both run
 // the forms from this one list.
 #define TW_REGISTER_FORMS(X) \
-  X(kFormJump, jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))                                             \
+  X(kFormJump, jump, (ins->jump >= 0 ? JumpNext(next, *ins) : void(), true))                                           \
   X(kFormNothing, nothing, true)                                                                                      \
   X(ConditionOperandForm(kStepVar), condition_var, ConditionOperand<kStepVar>(*ins, next))                           \
   X(ConditionOperandForm(kStepConstant), condition_constant, ConditionOperand<kStepConstant>(*ins, next))              \
@@ -1019,27 +1024,23 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
 namespace {
 
 // What stands for a statement's index in the loop of register forms, which
-// walks the statements by pointer: a form that moves the index to the one
-// before the statement to run next moves the pointer there.
+// walks the statements by pointer: a jump moves the pointer to the statement
+// before its target, found without forming its index.
 struct TightNext {
   Instruction*& at;
   Instruction*& code;
-  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
-    at = code + before;
-    return before;
-  }
 };
+[[gnu::always_inline]] inline void JumpNext(TightNext& next, const Instruction& ins) {
+  next.at = next.code + ins.jump - 1;
+}
 
 // What stands for the index in the loop's forms that pass a run after
 // them: it notes that the form jumped, and the loop then dispatches the
 // jump's target.
 struct TightJumped {
   bool& jumped;
-  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
-    jumped = true;
-    return before;
-  }
 };
+[[gnu::always_inline]] inline void JumpNext(TightJumped& next, const Instruction&) { next.jumped = true; }
 
 // The statement `bytes` from `ins` (a SkipRun's distance).
 [[gnu::always_inline]] inline Instruction* Offset(Instruction* ins, std::int32_t bytes) {
