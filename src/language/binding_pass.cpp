@@ -156,7 +156,7 @@ class Binder {
   void Run() {
     program_.registrations.assign(kEventSlotCount + program_.sections.size(), std::nullopt);
     for (Section& section : program_.sections) {
-      std::vector<Instruction> source = std::move(section.instructions);
+      InstructionList source = std::move(section.instructions);
       section.instructions.clear();
       section.instructions.reserve(source.size() + 1);
       ControlBinder control(section.instructions, sink_);

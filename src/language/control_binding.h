@@ -19,7 +19,7 @@ namespace tw {
 
 class ControlBinder {
  public:
-  ControlBinder(std::vector<Instruction>& out, CompileErrorSink& sink) : out_(out), sink_(sink) {}
+  ControlBinder(InstructionList& out, CompileErrorSink& sink) : out_(out), sink_(sink) {}
 
   // Appends the instruction, binding it when it is a control statement (and
   // `bind` is set: an instruction whose arguments could not be split is
@@ -49,7 +49,7 @@ class ControlBinder {
   std::int32_t Innermost(std::vector<std::int32_t>& stack) const;
   std::int32_t InsertJumpBefore(std::uint32_t line);
 
-  std::vector<Instruction>& out_;
+  InstructionList& out_;
   CompileErrorSink& sink_;
   std::vector<Block> blocks_;       // in order of opening
   std::vector<std::int32_t> open_;     // open blocks (indexes into blocks_), innermost last

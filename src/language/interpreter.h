@@ -245,7 +245,7 @@ class Interpreter final : public EvalContext {
   // and the end of a gosub's frame returns to its caller there, as RunTop
   // does both; the top frame may then be another than `frame`.
   template <bool kEvents, bool kFrames>
-  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::int32_t count, std::uint64_t max);
+  [[gnu::noinline]] bool RunTight(Frame& frame, Instruction* code, std::uint64_t max);
   // The generation of the register forms decoded while the evaluator's
   // cache epoch and the globals' stamp show these values: a new one, never
   // handed out before in the process, whenever either moved on.

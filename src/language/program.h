@@ -3,9 +3,11 @@
 // expression texts in compiled form, plus the event registration slots.
 // The loader builds it, the interpreter runs it, saved matches store it.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,10 +159,64 @@ struct Instruction {
   std::uint8_t Opcode() const { return row ? row->opcode : 0; }
 };
 
+// Instruction::jump of the one after a section's last statement.
+inline constexpr std::int32_t kEndOfSection = -2;
+
+// A section's statements, stored with one more after the last that is never
+// a statement, marked by its jump (kEndOfSection). The interpreter's loop of
+// register forms reads the statement after every one it ran without testing
+// for the section's end: never decoded, that one is one the loop cannot
+// run, so the loop leaves there and only then looks for the mark.
+// Everything else sees the statements alone.
+class InstructionList {
+ public:
+  InstructionList() { items_.push_back(End()); }
+  explicit InstructionList(std::vector<Instruction> statements) : items_(std::move(statements)) {
+    items_.push_back(End());
+  }
+
+  // A list moved from holds nothing, not even the one after the last.
+  std::size_t size() const noexcept { return items_.empty() ? 0 : items_.size() - 1; }
+  bool empty() const noexcept { return size() == 0; }
+  Instruction* data() noexcept { return items_.data(); }
+  const Instruction* data() const noexcept { return items_.data(); }
+  Instruction* begin() noexcept { return data(); }
+  Instruction* end() noexcept { return data() + size(); }
+  const Instruction* begin() const noexcept { return data(); }
+  const Instruction* end() const noexcept { return data() + size(); }
+  Instruction& operator[](std::size_t i) noexcept { return items_[i]; }
+  const Instruction& operator[](std::size_t i) const noexcept { return items_[i]; }
+  const Instruction& at(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("InstructionList::at");
+    return items_[i];
+  }
+
+  void reserve(std::size_t count) { items_.reserve(count + 1); }
+  void clear() {
+    items_.clear();
+    items_.push_back(End());
+  }
+  void push_back(Instruction statement) { insert(end(), std::move(statement)); }
+  void insert(const Instruction* before, Instruction statement) {
+    const std::ptrdiff_t at = before - begin();
+    if (items_.empty()) items_.push_back(End());
+    items_.insert(items_.begin() + at, std::move(statement));
+  }
+
+ private:
+  static Instruction End() {
+    Instruction end;
+    end.jump = kEndOfSection;
+    return end;
+  }
+
+  std::vector<Instruction> items_;
+};
+
 struct Section {
   std::string name;  // lower case, at most 45 characters
   std::int32_t index = 0;
-  std::vector<Instruction> instructions;
+  InstructionList instructions;
   std::uint32_t started = 0;  // times the marker instruction ran (init only)
 };
 

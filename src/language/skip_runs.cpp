@@ -29,7 +29,7 @@ Move MoveOf(const Instruction& ins) {
 // goes back only to a while, which ends the run; the bound on its length
 // holds all the same. A section too long for the distances in bytes has no
 // runs.
-SkipRun RunFrom(const std::vector<Instruction>& code, std::int32_t from, std::int32_t at) {
+SkipRun RunFrom(const InstructionList& code, std::int32_t from, std::int32_t at) {
   constexpr int kMaxRun = 32;
   const auto count = static_cast<std::int32_t>(code.size());
   std::int32_t to = at;
@@ -53,7 +53,7 @@ SkipRun RunFrom(const std::vector<Instruction>& code, std::int32_t from, std::in
 
 void MarkSkipRuns(Program& program) {
   for (Section& section : program.sections) {
-    std::vector<Instruction>& code = section.instructions;
+    InstructionList& code = section.instructions;
     for (std::size_t i = 0; i < code.size(); ++i) {
       const auto at = static_cast<std::int32_t>(i);
       code[i].fall = RunFrom(code, at, at + 1);

@@ -628,11 +628,16 @@ template <FastOp Op, OperandPair Pair>
   return true;
 }
 
+// A jump to the statement `ins` names: `next`, the statement's index,
+// becomes the one before it (what stands for the index in the loop of
+// register forms has a way of its own).
+[[gnu::always_inline]] inline void JumpNext(std::int32_t& next, const Instruction& ins) { next = ins.jump - 1; }
+
 // A condition found false jumps. `next` is the statement's index, or what
 // stands for it in the interpreter's loop of register forms.
 template <typename Next>
 [[gnu::always_inline]] inline bool Condition(const Instruction& ins, double number, Next& next) {
-  if (!(std::fabs(number) > Eps) && ins.jump >= 0) next = ins.jump - 1;
+  if (!(std::fabs(number) > Eps) && ins.jump >= 0) JumpNext(next, ins);
   return true;
 }
 
@@ -641,7 +646,7 @@ template <FastOp Op, OperandPair Pair, typename Next>
   if constexpr (IsComparison(Op)) {
     double a, b;
     if (!ReadPair<Pair>(ins.quick, a, b)) return false;
-    if (!Truth<Op>(a, b) && ins.jump >= 0) next = ins.jump - 1;
+    if (!Truth<Op>(a, b) && ins.jump >= 0) JumpNext(next, ins);
     return true;
   } else {
     double number;
@@ -740,13 +745,13 @@ std::uint8_t RegisterFormOf(const QuickSlot& q) {
 
 // Every register form, in the order of its code: X(code, name, computation).
 // The computation runs the statement `ins` (a pointer) and is true when it
-// ran; it sets `next` to the index of the instruction before the one to run
-// next (a jump's, a condition's found false) and may use `number` on the
-// way. False, having done nothing, where the general path has to decide.
+// ran; by JumpNext it sets `next` to the index of the instruction before
+// the one to run next (a jump's, a condition's found false) and may use
+// `number` on the way. False, having done nothing, where the general path has to decide.
 // RunRegisterForm and the interpreter's loop of register forms both run
 // the forms from this one list.
 #define TW_REGISTER_FORMS(X) \
-  X(kFormJump, jump, (ins->jump >= 0 ? (next = ins->jump - 1) : 0, true))                                             \
+  X(kFormJump, jump, (ins->jump >= 0 ? JumpNext(next, *ins) : void(), true))                                           \
   X(kFormNothing, nothing, true)                                                                                      \
   X(ConditionOperandForm(kStepVar), condition_var, ConditionOperand<kStepVar>(*ins, next))                           \
   X(ConditionOperandForm(kStepConstant), condition_constant, ConditionOperand<kStepConstant>(*ins, next))              \
@@ -1074,27 +1079,23 @@ std::uint64_t Interpreter::TightGeneration(std::uint64_t epoch, std::uint64_t st
 namespace {
 
 // What stands for a statement's index in the loop of register forms, which
-// walks the statements by pointer: a form that moves the index to the one
-// before the statement to run next moves the pointer there.
+// walks the statements by pointer: a jump moves the pointer to the statement
+// before its target, found without forming its index.
 struct TightNext {
   Instruction*& at;
   Instruction*& code;
-  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
-    at = code + before;
-    return before;
-  }
 };
+[[gnu::always_inline]] inline void JumpNext(TightNext& next, const Instruction& ins) {
+  next.at = next.code + ins.jump - 1;
+}
 
 // What stands for the index in the loop's forms that pass a run after
 // them: it notes that the form jumped, and the loop then dispatches the
 // jump's target.
 struct TightJumped {
   bool& jumped;
-  [[gnu::always_inline]] std::int32_t operator=(std::int32_t before) {
-    jumped = true;
-    return before;
-  }
 };
+[[gnu::always_inline]] inline void JumpNext(TightJumped& next, const Instruction&) { next.jumped = true; }
 
 // The statement `bytes` from `ins` (a SkipRun's distance).
 [[gnu::always_inline]] inline Instruction* Offset(Instruction* ins, std::int32_t bytes) {
@@ -1107,16 +1108,15 @@ struct TightJumped {
 // form, so that the processor foresees each jump apart: in a loop, the form
 // that follows one form is nearly always the same.
 template <bool kEvents, bool kFrames>
-bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, std::uint64_t max) {
+bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
   static_assert(!(kEvents && kFrames), "a gosub's frame is pushed in the loop only where no event is checked");
   const std::uint64_t generation = TightGeneration(ArgumentCacheEpoch(), globals_.Globals().Stamp());
-  // Without kFrames, `frame`, `code` and `end` never change: the loop keeps
-  // them as it keeps its arguments.
+  // Without kFrames, `frame` and `code` never change: the loop keeps them as
+  // it keeps its arguments.
   Frame* frame = &start;
   // The statement to run; a form moves it to the one before the statement
   // to run next only when it ran.
   Instruction* ins = code + (frame->index + 1);
-  Instruction* end = code + count;
   TightNext next{ins, code};
   // The instructions the budget still allows: the loop stops at none left.
   std::uint64_t left = executed_ < max ? max - executed_ : 0;
@@ -1150,14 +1150,18 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 #undef TW_FORM_TARGET
 
 // The statement at `ins` when the loop may run it: its form's computation.
-// It is the current statement from here on: where it does not run, the
-// loop leaves, and the caller takes the statement at `ins` as its current
-// one again.
+// The one after a section's last is never made runnable (InstructionList),
+// so the same test finds the section's end, where the loop leaves. Where
+// the events are checked, the statement is the current one from here on: a
+// condition checked after it reports its errors on its line. Without events
+// nothing reads the current statement before the caller has made another
+// one current: RunTop makes the statement at `ins` current where the loop
+// leaves before it, and after a section's end the next statement it runs,
+// or Blocked the statement a waiting frame waits at.
 #define TW_DISPATCH()                                                        \
   do {                                                                       \
-    if (ins >= end) goto end;                                                \
     if (ins->quick.generation != generation) goto leave;                     \
-    current_ = ins;                                                          \
+    if constexpr (kEvents) current_ = ins;                                   \
     goto* kForms[ins->quick.entry];                                          \
   } while (false)
 // The statement ran (`ins` is the one before the statement to run next): it
@@ -1183,11 +1187,10 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
 // A form whose statement is followed by a run (`fall`): where the budget
 // allows the statement, all of the run and one more, the run is passed
 // here, each of its statements counted, and the statement after it is
-// dispatched without the test of the section's end (a passed run never
-// reaches it). Where the loop leaves there, the caller makes that statement
-// the current one before anything reads it. Otherwise, and after a jump,
-// the statements that follow are dispatched one by one. Where the events
-// are checked or gosubs push frames, every statement is dispatched alone.
+// dispatched (a passed run never reaches the section's end). Otherwise,
+// and after a jump, the statements that follow are dispatched one by one.
+// Where the events are checked or gosubs push frames, every statement is
+// dispatched alone.
 #define TW_FORM_SKIP(form, name, run)                                        \
   name##_skip:                                                               \
   if constexpr (kEvents || kFrames || !PassesRuns(form)) {                   \
@@ -1203,7 +1206,6 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::int32_t count, 
       left -= ins->fall.count;                                               \
       ins = Offset(ins, ins->fall.to);                                       \
       if (ins->quick.generation != generation) goto leave;                   \
-      current_ = ins;                                                        \
       goto* kForms[ins->quick.entry];                                        \
     } else {                                                                 \
       ++ins;                                                                 \
@@ -1245,7 +1247,6 @@ gosub:
                static_cast<std::int32_t>(turn));
     code = called.instructions.data();
     ins = code;
-    end = code + called.instructions.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
@@ -1254,30 +1255,35 @@ gosub:
   // The budget is spent: the loop stops before the next statement, except
   // that a section's end is still handled as it would be with budget left.
 spent:
-  if (ins < end) goto leave;
+  if (ins->jump != kEndOfSection) goto leave;
   // The end of the section. A gosub's frame under a caller that waits for
   // nothing is popped as RunTop pops it, and the caller goes on in this
   // loop; any other frame is left to RunTop.
-end:
+[[maybe_unused]] end:
   if constexpr (kFrames) {
     // The last test is Runaway().
     if (frame->type != SectionKind::Gosub || depth_ < 2 || Waits(frames[depth_ - 2]) || pushes_ > pushBound) {
-      goto leave;
+      goto out;
     }
     frame->index = -1;
     --depth_;
     frame = frames + (depth_ - 1);
-    std::vector<Instruction>& resumed = sections[frame->section].instructions;
+    InstructionList& resumed = sections[frame->section].instructions;
     code = resumed.data();
     ins = code + (frame->index + 1);
-    end = code + resumed.size();
     if (left == 0) goto spent;
     TW_DISPATCH();
   }
 #undef TW_DONE
 #undef TW_DISPATCH
 
+  // The statement at `ins` may not run here, or it is the one after the
+  // section's last.
 leave:
+  if constexpr (kFrames) {
+    if (ins->jump == kEndOfSection) goto end;
+  }
+[[maybe_unused]] out:
   // The statement at `ins` did not run (a jump's `ins` was only moved
   // after its computation succeeded).
   frame->index = static_cast<std::int32_t>(ins - code) - 1;
@@ -1319,15 +1325,15 @@ Interpreter::RunStop Interpreter::RunTop(EventCheck check) {
     // checks the events, exactly as below.
     if (quick && work_.Spent() == 0 && settings_.maxInstructions == max && !dead_ && Stack().reserved == 0) {
       if (check != EventCheck::Never && sorted_.size() != 0) {
-        if (RunTight<true, false>(*frame, code, count, max)) return RunStop::Preempted;
+        if (RunTight<true, false>(*frame, code, max)) return RunStop::Preempted;
       } else if (check == EventCheck::BeforeEndRun && tightGosubs_) {
         const std::int32_t section = frame->section;
-        RunTight<false, true>(*frame, code, count, max);
+        RunTight<false, true>(*frame, code, max);
         // Gosubs and their ends in the loop may have left another frame on
         // top, also one of another section in the same place.
         if (depth_ - 1 != fi || frames_[fi].section != section) enter();
       } else {
-        RunTight<false, false>(*frame, code, count, max);
+        RunTight<false, false>(*frame, code, max);
       }
     }
     // frames_ grows only while an instruction runs on the general path or

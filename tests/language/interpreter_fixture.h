@@ -170,7 +170,7 @@ class ProgramBuilder {
       for (int j : b.inserted) out[static_cast<std::size_t>(j)].jump = b.close + 1;
       out[static_cast<std::size_t>(b.close)].jump = b.open;
     }
-    s.instructions = std::move(out);
+    s.instructions = InstructionList(std::move(out));
   }
 
   Program program_;

@@ -821,13 +821,17 @@ TEST_F(SourceTest, RegisterFormsCountEveryStatementAndCheckEventsAfterEach) {
 }
 
 // The else, endif and jump statements that the loop of register forms
-// passes in one step with the statement before them count as they do where
-// every statement is dispatched alone (the loop that checks an event that
-// never comes): for every budget up to the whole run, the turn stops on the
-// same statement, with the same count, the same current statement and the
-// same numbers; runs that end a section, nested branches whose bodies end
-// in control statements, break and next, and empty bodies.
-TEST_F(SourceTest, PassedRunsCountAndStopAsStatementsDispatchedAlone) {
+// passes in one step with the statement before them, and the ends of
+// sections that loop reaches (handling a subroutine's end itself), count as
+// they do where every statement is dispatched alone and every section's end
+// is left to the general path (the loop that checks an event that never
+// comes): for every budget up to the whole run, the turn stops on the same
+// statement, with the same count, the same current statement, the same
+// frames and the same numbers; runs that end a section, nested branches
+// whose bodies end in control statements, break and next, empty bodies, and
+// sections ended by a loop's condition or a break, by a gosub that is their
+// last statement, or with no statement at all.
+TEST_F(SourceTest, PassedRunsAndSectionEndsCountAndStopAsStatementsDispatchedAlone) {
   struct Case {
     const char* what;
     const char* body;  // of init, after the variables are set
@@ -851,12 +855,22 @@ TEST_F(SourceTest, PassedRunsCountAndStopAsStatementsDispatchedAlone) {
       {"subroutines ending in runs", " while (r < 15)\n gosub(s)\n r = r + 1\n endwhile\n",
        "s {\n if (r % 3)\n x = x + r\n else\n y = y + 1\n endif\n}\n"},
       {"a section ending in a run", " while (r < 10)\n r = r + 1\n endwhile\n if (r > 5)\n x = x + 1\n endif\n", ""},
+      {"a section ended by a break", " while (1)\n r = r + 1\n if (r > 12)\n break\n endif\n endwhile\n", ""},
+      {"subroutines ended inside their loops", " while (r < 12)\n gosub(s)\n r = r + 1\n endwhile\n",
+       "s {\n while (1)\n x = x + 1\n if (x % 4 == 0)\n break\n endif\n endwhile\n}\n"},
+      {"subroutines ended by their loop's condition", " while (r < 9)\n gosub(s)\n r = r + 1\n endwhile\n",
+       "s {\n j = 0\n while (j < r % 3)\n j = j + 1\n t = t + j\n endwhile\n}\n"},
+      {"a gosub as the last statement of a subroutine", " while (r < 8)\n gosub(s)\n r = r + 1\n endwhile\n",
+       "s {\n x = x + 1\n gosub(inner)\n}\ninner {\n y = y + r\n gosub(empty)\n}\nempty {\n}\n"},
+      {"a gosub as the last statement of init", " while (r < 5)\n r = r + 1\n endwhile\n gosub(s)\n",
+       "s {\n x = x + r\n}\n"},
   };
   struct Stop {
     std::uint64_t instructions;
     std::vector<std::uint32_t> codes;
     std::uint32_t errorLine;
     std::uint32_t current;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> frames;  // section and line, from the top
     std::vector<double> numbers;
   };
   // One turn of the case under the budget; `alone` registers the event.
@@ -871,8 +885,13 @@ TEST_F(SourceTest, PassedRunsCountAndStopAsStatementsDispatchedAlone) {
     interp->RunTurn();
     std::vector<double> numbers;
     for (const char* name : {"b", "c", "d", "e", "f", "i", "j", "m", "r", "t", "x", "y"}) numbers.push_back(Number(name));
+    std::vector<std::pair<std::int32_t, std::uint32_t>> frames;
+    for (std::uint32_t i = 0; i < interp->Depth(); ++i) {
+      const Frame& frame = interp->FrameFromTop(i);
+      frames.emplace_back(frame.section, interp->FrameLine(frame));
+    }
     return Stop{interp->InstructionsExecuted(), ErrorCodes(), interp->Errors().empty() ? 0 : interp->Errors()[0].Line(),
-                interp->CurrentLine(), numbers};
+                interp->CurrentLine(), frames, numbers};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -886,6 +905,7 @@ TEST_F(SourceTest, PassedRunsCountAndStopAsStatementsDispatchedAlone) {
       EXPECT_EQ(passed.codes, alone.codes);
       EXPECT_EQ(passed.errorLine, alone.errorLine);
       EXPECT_EQ(passed.current, alone.current);
+      EXPECT_EQ(passed.frames, alone.frames);
       EXPECT_EQ(passed.numbers, alone.numbers);
       if (HasFailure()) return;
     }
