@@ -326,11 +326,21 @@ template <FastOp Op>
   return NumericEvaluation::ApplyOperator(Op, a, b, out);
 }
 
-// A property of an element, out of line: inlined at every element operand,
-// it would crowd the loop of register forms.
+// A property of an element, every case but the common one
+// (PropertyInPlace), out of line: inlined at every element operand, it
+// would crowd the loop of register forms.
 [[gnu::noinline]] Variable* ElementProperty(Variable* element, std::int32_t property) {
   if (property < 0) __builtin_unreachable();  // an element alone is no call
   return NumericEvaluation::Property(element, property);
+}
+
+// An element's property in the common case, where its entry sits at the
+// index of its id (else null: ElementProperty decides). A call there would
+// make the loop of register forms keep its state aside on every access.
+[[gnu::always_inline]] inline Variable* PropertyInPlace(const Variable* element, std::int32_t property) {
+  const NameTable* properties = element->PropertyPart();
+  if (properties == nullptr || element->IsLiteral()) return nullptr;
+  return properties->TryGetInPlace(static_cast<NameId>(property));
 }
 
 // The general way to an element, out of line for the same reason.
@@ -363,6 +373,7 @@ template <FastOp Op>
   if (QuickElement(o, element)) [[likely]] {
     if (o.property < 0) [[likely]] return element;
     // Its property, without reading the subscript again.
+    if (Variable* p = PropertyInPlace(element, o.property)) [[likely]] return p;
     return ElementProperty(element, o.property);
   }
   return ElementPath(static_cast<Variable*>(const_cast<void*>(o.var)), static_cast<const Variable*>(o.subscript),
@@ -500,7 +511,11 @@ template <FastOp Op, StepOperand Kind>
   Variable* target = static_cast<Variable*>(const_cast<void*>(q.target.var));
   if (q.target.subscript != nullptr) {
     if (!QuickElement(q.target, target)) [[unlikely]] return SetElementPath(q.target, number);
-    if (q.target.property >= 0) return SetProperty(target, q.target.property, number);
+    if (q.target.property >= 0) {
+      Variable* p = PropertyInPlace(target, q.target.property);
+      if (p == nullptr) [[unlikely]] return SetProperty(target, q.target.property, number);
+      target = p;
+    }
   }
   target->SetNumber(number);
   return true;
