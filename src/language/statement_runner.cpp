@@ -292,6 +292,19 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   q.step_count = count;
   q.steps[q.step_count] = {};
   q.steps[q.step_count].op = kStepEnd;
+  // The steps run without a check of the stack (QuickSteps): they must
+  // never take from an empty one and must leave one number.
+  int depth = 0;
+  for (std::uint8_t i = 0; i < q.step_count; ++i) {
+    // Each step leaves one number, from the ones it takes.
+    const int code = q.steps[i].op;
+    const bool binary = code >= kStepBinary && code < kStepEnd;
+    const bool on_stack = binary && (code - kStepBinary) % kStepOperands == kStepStack;
+    const int takes = code == kStepNegate || binary ? 1 + on_stack : 0;
+    if (depth < takes) return Resolved::NotPlain;
+    depth += 1 - takes;
+  }
+  if (depth != 1) return Resolved::NotPlain;
   return result;
 }
 
@@ -455,6 +468,8 @@ template <FastOp Op, StepOperand Kind>
   return true;
 }
 
+// The steps' number. They leave one number, checked when they were made
+// (ResolveSteps), so the end step takes it as it is.
 [[gnu::always_inline]] inline bool QuickSteps(const QuickSlot& q, double& out) {
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
@@ -494,7 +509,6 @@ template <FastOp Op, StepOperand Kind>
 #undef TW_STEP_CASES
 #undef TW_STEP_CASE
       case kStepEnd:
-        if (top != stack + 1) return false;
         out = stack[0];
         return true;
       // The codes no step has: every seven-bit code is a case, so that the
