@@ -58,8 +58,13 @@ class NameTable {
     return const_cast<Variable*>(static_cast<const NameTable*>(this)->TryGet(id));
   }
   [[gnu::always_inline]] const Variable* TryGet(NameId id) const {
-    // A global table is nearly dense, and a record's properties are often
-    // the first names: entry `id` usually sits at index `id`.
+    const Variable* v = TryGetInPlace(id);
+    return v != nullptr ? v : TryGetSorted(id);
+  }
+  // The entry `id` when it sits at index `id`, else null (it may then sit
+  // elsewhere): a global table is nearly dense, and a record's properties
+  // are often the first names, so this is the common case.
+  [[gnu::always_inline]] Variable* TryGetInPlace(NameId id) const {
     // Compared as addresses: a bound check without the division of size().
     const auto begin = reinterpret_cast<std::uintptr_t>(entries_.data());
     const auto end = reinterpret_cast<std::uintptr_t>(entries_.data() + entries_.size());
@@ -67,7 +72,7 @@ class NameTable {
       const Entry& e = entries_.data()[id];
       if (e.id == id) return e.var.get();
     }
-    return TryGetSorted(id);
+    return nullptr;
   }
   // Like FindOrCreate by id.
   Variable& Create(NameId id);

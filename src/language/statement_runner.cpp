@@ -292,6 +292,19 @@ Resolved ResolveSteps(const FastForm& form, const NameTable& table, QuickSlot& q
   q.step_count = count;
   q.steps[q.step_count] = {};
   q.steps[q.step_count].op = kStepEnd;
+  // The steps run without a check of the stack (QuickSteps): they must
+  // never take from an empty one and must leave one number.
+  int depth = 0;
+  for (std::uint8_t i = 0; i < q.step_count; ++i) {
+    // Each step leaves one number, from the ones it takes.
+    const int code = q.steps[i].op;
+    const bool binary = code >= kStepBinary && code < kStepEnd;
+    const bool on_stack = binary && (code - kStepBinary) % kStepOperands == kStepStack;
+    const int takes = code == kStepNegate || binary ? 1 + on_stack : 0;
+    if (depth < takes) return Resolved::NotPlain;
+    depth += 1 - takes;
+  }
+  if (depth != 1) return Resolved::NotPlain;
   return result;
 }
 
@@ -326,11 +339,21 @@ template <FastOp Op>
   return NumericEvaluation::ApplyOperator(Op, a, b, out);
 }
 
-// A property of an element, out of line: inlined at every element operand,
-// it would crowd the loop of register forms.
+// A property of an element, every case but the common one
+// (PropertyInPlace), out of line: inlined at every element operand, it
+// would crowd the loop of register forms.
 [[gnu::noinline]] Variable* ElementProperty(Variable* element, std::int32_t property) {
   if (property < 0) __builtin_unreachable();  // an element alone is no call
   return NumericEvaluation::Property(element, property);
+}
+
+// An element's property in the common case, where its entry sits at the
+// index of its id (else null: ElementProperty decides). A call there would
+// make the loop of register forms keep its state aside on every access.
+[[gnu::always_inline]] inline Variable* PropertyInPlace(const Variable* element, std::int32_t property) {
+  const NameTable* properties = element->PropertyPart();
+  if (properties == nullptr || element->IsLiteral()) return nullptr;
+  return properties->TryGetInPlace(static_cast<NameId>(property));
 }
 
 // The general way to an element, out of line for the same reason.
@@ -363,6 +386,7 @@ template <FastOp Op>
   if (QuickElement(o, element)) [[likely]] {
     if (o.property < 0) [[likely]] return element;
     // Its property, without reading the subscript again.
+    if (Variable* p = PropertyInPlace(element, o.property)) [[likely]] return p;
     return ElementProperty(element, o.property);
   }
   return ElementPath(static_cast<Variable*>(const_cast<void*>(o.var)), static_cast<const Variable*>(o.subscript),
@@ -444,6 +468,8 @@ template <FastOp Op, StepOperand Kind>
   return true;
 }
 
+// The steps' number. They leave one number, checked when they were made
+// (ResolveSteps), so the end step takes it as it is.
 [[gnu::always_inline]] inline bool QuickSteps(const QuickSlot& q, double& out) {
   double stack[QuickSlot::kMaxSteps];
   double* top = stack;
@@ -483,7 +509,6 @@ template <FastOp Op, StepOperand Kind>
 #undef TW_STEP_CASES
 #undef TW_STEP_CASE
       case kStepEnd:
-        if (top != stack + 1) return false;
         out = stack[0];
         return true;
       // The codes no step has: every seven-bit code is a case, so that the
@@ -500,7 +525,11 @@ template <FastOp Op, StepOperand Kind>
   Variable* target = static_cast<Variable*>(const_cast<void*>(q.target.var));
   if (q.target.subscript != nullptr) {
     if (!QuickElement(q.target, target)) [[unlikely]] return SetElementPath(q.target, number);
-    if (q.target.property >= 0) return SetProperty(target, q.target.property, number);
+    if (q.target.property >= 0) {
+      Variable* p = PropertyInPlace(target, q.target.property);
+      if (p == nullptr) [[unlikely]] return SetProperty(target, q.target.property, number);
+      target = p;
+    }
   }
   target->SetNumber(number);
   return true;

@@ -771,6 +771,11 @@ TEST_F(SourceTest, ElementOperandsAndTargetsLeaveEveryFaultToTheGeneralPath) {
       {"property target created", "i = 1", "i = 0", "p[i].vx = r", {"0", "3", "0", "1"}, {45005u}, 42},
       {"string property", "i = 1", "p[1].x = \"t\"", "x = p[i].x + 1", {"t1", "3", "0", "t"}, {}, 42},
       {"string property target", "i = 1", "p[1].x = \"t\"", "p[i].x = r", {"0", "3", "0", "2"}, {45005u}, 42},
+      // The entry of `vx` does not sit at the place of its id in p[2].
+      {"property target out of place", "i = 1\n p[2].vx = 4\n p[2].u = 7", "i = 2",
+       "p[i].vx = r\n x = p[2].vx + p[2].u * 10\n i = 1", {"72", "3", "0", "5"}, {}, 50},
+      {"element without properties", "i = 1\n p[2] = 0", "i = 2", "x = p[i].vx + 1", {"1", "3", "0", "0"},
+       {45005u, 45005u}, 43},
       {"division by zero", "i = 3", "a[3] = 0", "x = r / a[i]", {}, {45050u}, 34},
       {"several operators past the end", "i = 1", "i = 7", "x = a[i] + r * 2 - 1", {}, {45150u}, 34},
       {"several operators", "i = 1", "i = 2", "x = r * 2 - a[i] + 3 * a[i]", {"4", "3", "0"}, {45150u}, 41},
@@ -1050,13 +1055,17 @@ TEST_F(SourceTest, OperatorFormsComputeWhatTheGeneralPathComputes) {
       {"nz + nz", {}},
       {"nz - z", {}},
       {"e[i] * 0 + nz", {}},
+      // Properties whose entries do not sit at the places of their ids.
+      {"q[i].vx * 2 - q[i].u", {}},
+      {"q[i].vx + 1", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expression);
     interp.reset();
     globals = GlobalStore();
     LoadSource(std::string("init {\n a = 7\n b = -3\n c = 2.5\n big = 3000000000\n least = -2147483648\n z = 0\n"
-                           " s = \"t\"\n e[1] = 4\n i = 1\n nz = -z\n while (r < 5)\n x = ") +
+                           " s = \"t\"\n e[1] = 4\n i = 1\n nz = -z\n q[0].w = 1\n q[1].vx = 3\n q[1].u = 2\n"
+                           " while (r < 5)\n x = ") +
                c.expression + "\n if (" + c.expression + ")\n n = n + 1\n endif\n r = r + 1\n endwhile\n}\n" +
                "dead {\n y = " + c.expression + "\n if (" + c.expression + ")\n m = 1\n endif\n}\n");
     // The general path's report (each of these kills the robot at once).
