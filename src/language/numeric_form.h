@@ -221,9 +221,15 @@ class NumericEvaluation {
   // of it when it exists; null where the general evaluation has to decide.
   [[gnu::always_inline]] static Variable* Property(Variable* v, std::int32_t property) {
     if (property < 0) return v;
-    if (v->IsLiteral()) return nullptr;
-    NameTable* properties = v->PropertyPart();  // FindProperty, without the call
+    NameTable* properties = Properties(v);
     return properties != nullptr ? properties->TryGet(static_cast<NameId>(property)) : nullptr;
+  }
+
+  // The property table of `v` (FindProperty's, without the call), or null
+  // where it has none or is a literal, whose properties the general
+  // evaluation reads.
+  [[gnu::always_inline]] static NameTable* Properties(Variable* v) {
+    return v->IsLiteral() ? nullptr : v->PropertyPart();
   }
 
  private:

@@ -25,14 +25,14 @@ Move MoveOf(const Instruction& ins) {
   }
 }
 
-// The run from `at` on, passed after the statement `from`. A jump of a run
+// The run passed after the statement `from`, from the next one on. A jump of a run
 // goes back only to a while, which ends the run; the bound on its length
 // holds all the same. A section too long for the distances in bytes has no
 // runs.
-SkipRun RunFrom(const InstructionList& code, std::int32_t from, std::int32_t at) {
+SkipRun RunFrom(const InstructionList& code, std::int32_t from) {
   constexpr int kMaxRun = 32;
   const auto count = static_cast<std::int32_t>(code.size());
-  std::int32_t to = at;
+  std::int32_t to = from + 1;
   int length = 0;
   while (to >= 0 && to < count && length < kMaxRun) {
     const Instruction& ins = code[static_cast<std::size_t>(to)];
@@ -55,8 +55,7 @@ void MarkSkipRuns(Program& program) {
   for (Section& section : program.sections) {
     InstructionList& code = section.instructions;
     for (std::size_t i = 0; i < code.size(); ++i) {
-      const auto at = static_cast<std::int32_t>(i);
-      code[i].fall = RunFrom(code, at, at + 1);
+      code[i].fall = RunFrom(code, static_cast<std::int32_t>(i));
     }
   }
 }

@@ -350,10 +350,9 @@ template <FastOp Op>
 // An element's property in the common case, where its entry sits at the
 // index of its id (else null: ElementProperty decides). A call there would
 // make the loop of register forms keep its state aside on every access.
-[[gnu::always_inline]] inline Variable* PropertyInPlace(const Variable* element, std::int32_t property) {
-  const NameTable* properties = element->PropertyPart();
-  if (properties == nullptr || element->IsLiteral()) return nullptr;
-  return properties->TryGetInPlace(static_cast<NameId>(property));
+[[gnu::always_inline]] inline Variable* PropertyInPlace(Variable* element, std::int32_t property) {
+  const NameTable* properties = NumericEvaluation::Properties(element);
+  return properties != nullptr ? properties->TryGetInPlace(static_cast<NameId>(property)) : nullptr;
 }
 
 // The general way to an element, out of line for the same reason.
@@ -1234,8 +1233,7 @@ bool Interpreter::RunTight(Frame& start, Instruction* code, std::uint64_t max) {
     } else if (left > ins->fall.count) [[likely]] {                          \
       left -= ins->fall.count;                                               \
       ins = Offset(ins, ins->fall.to);                                       \
-      if (ins->quick.generation != generation) goto leave;                   \
-      goto* kForms[ins->quick.entry];                                        \
+      TW_DISPATCH();                                                         \
     } else {                                                                 \
       ++ins;                                                                 \
     }                                                                        \
